@@ -1,0 +1,366 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/font.h"
+#include "console/palette.h"
+
+namespace pc {
+
+namespace {
+
+constexpr Clock::Duration kPresentInterval = std::chrono::microseconds(16667);  // 60 Hz
+// The VGA's frame clock: 70.086 Hz, of which the vertical retrace takes the
+// first stretch of each period.
+constexpr Clock::Duration kRetracePeriod = std::chrono::nanoseconds(14268185);
+constexpr Clock::Duration kRetraceLength = std::chrono::microseconds(500);
+
+constexpr bool isControlCode(uint8_t c) {
+  return c == 7 || (c >= 9 && c <= 13) || (c >= 28 && c <= 31);
+}
+
+}  // namespace
+
+Console::Console(Display& display, Clock& clock) : display_(display), clock_(clock) {
+  screen_.dac = textModeDac();
+  screen_.attributePalette = defaultAttributePalette();
+  resetScreen(0, 80, 25);
+}
+
+void Console::resetScreen(int mode, int cols, int rows) {
+  screen_.mode = mode;
+  screen_.cols = cols;
+  screen_.rows = rows;
+  screen_.cells.assign(static_cast<size_t>(cols * rows), Cell{32, currentAttribute()});
+  if (mode == 13) {
+    screen_.frame.assign(ScreenModel::kFrameWidth * ScreenModel::kFrameHeight, 0);
+  } else {
+    screen_.frame.clear();
+  }
+  windowTop_ = 1;
+  windowBottom_ = rows;
+  windowSet_ = false;
+  wrapPending_ = false;
+  screen_.cursorRow = 1;
+  screen_.cursorCol = 1;
+}
+
+uint8_t Console::currentAttribute() const {
+  if (screen_.mode == 13) return static_cast<uint8_t>(foreground_);
+  return static_cast<uint8_t>(background_ * 16 + foreground_);
+}
+
+void Console::setMode(int mode) {
+  if (mode == 0) {
+    foreground_ = 7;
+    background_ = 0;
+    screen_.dac = textModeDac();
+    screen_.attributePalette = defaultAttributePalette();
+    resetScreen(0, 80, 25);
+  } else if (mode == 13) {
+    foreground_ = 15;
+    background_ = 0;
+    screen_.dac = vgaDefaultDac();
+    resetScreen(13, 40, 25);
+    // There is no background colour in mode 13: blank cells are black.
+    for (Cell& c : screen_.cells) c.attr = 0;
+    foreground_ = 15;
+  } else {
+    illegalFunctionCall();
+  }
+}
+
+void Console::setTextSize(int columns, int rows) {
+  if (screen_.mode != 0 || columns != 80 || (rows != 25 && rows != 43 && rows != 50))
+    illegalFunctionCall();
+  resetScreen(0, columns, rows);
+}
+
+void Console::setTextWindow(int top, int bottom) {
+  if (top < 1 || top > bottom || bottom > screen_.rows) illegalFunctionCall();
+  windowTop_ = top;
+  windowBottom_ = bottom;
+  windowSet_ = true;
+  wrapPending_ = false;
+  screen_.cursorRow = top;
+  screen_.cursorCol = 1;
+}
+
+void Console::fillRow(int row) {
+  const Cell blank{32, screen_.mode == 13 ? uint8_t{0} : currentAttribute()};
+  std::fill_n(&screen_.at(row, 1), screen_.cols, blank);
+  if (screen_.mode == 13) {
+    uint8_t* first = screen_.frame.data() + (row - 1) * kGlyphPixels * ScreenModel::kFrameWidth;
+    std::memset(first, 0, kGlyphPixels * ScreenModel::kFrameWidth);
+  }
+}
+
+void Console::clearWindow() {
+  for (int row = windowTop_; row <= windowBottom_; ++row) fillRow(row);
+  screen_.cursorRow = windowTop_;
+  screen_.cursorCol = 1;
+  wrapPending_ = false;
+}
+
+void Console::setColor(int foreground) {
+  const int highest = screen_.mode == 13 ? 255 : 15;
+  if (foreground < 0 || foreground > highest) illegalFunctionCall();
+  foreground_ = foreground;
+}
+
+void Console::setColor(int foreground, int background) {
+  if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
+    illegalFunctionCall();
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void Console::setPalette(int attribute, int colour) {
+  if (screen_.mode != 0 || attribute < 0 || attribute > 15 || colour < 0 || colour > 63)
+    illegalFunctionCall();
+  // Cells keep their attribute; the display looks the colour up when it
+  // presents, so cells already on the screen change at once.
+  screen_.attributePalette[static_cast<size_t>(attribute)] = static_cast<uint8_t>(colour);
+}
+
+void Console::setDacEntry(int index, int red, int green, int blue) {
+  auto six = [](int v) { return static_cast<uint8_t>(v & 63); };
+  screen_.dac[static_cast<size_t>(index & 255)] = Rgb6{six(red), six(green), six(blue)};
+}
+
+void Console::locate(int row, int col) {
+  const int top = windowSet_ ? windowTop_ : 1;
+  const int bottom = windowSet_ ? windowBottom_ : screen_.rows;
+  if (row < top || row > bottom || col < 1 || col > screen_.cols) illegalFunctionCall();
+  screen_.cursorRow = row;
+  screen_.cursorCol = col;
+  wrapPending_ = false;
+}
+
+void Console::scrollWindow() {
+  const int cols = screen_.cols;
+  if (windowBottom_ > windowTop_) {
+    Cell* top = &screen_.at(windowTop_, 1);
+    std::memmove(top, top + cols,
+                 static_cast<size_t>((windowBottom_ - windowTop_) * cols) * sizeof(Cell));
+    if (screen_.mode == 13) {
+      constexpr int kRowBytes = kGlyphPixels * ScreenModel::kFrameWidth;
+      uint8_t* first = screen_.frame.data() + (windowTop_ - 1) * kRowBytes;
+      std::memmove(first, first + kRowBytes,
+                   static_cast<size_t>((windowBottom_ - windowTop_) * kRowBytes));
+    }
+  }
+  fillRow(windowBottom_);
+}
+
+void Console::lineEnd() {
+  // From the wrap-pending state too, a line end advances one row only.
+  wrapPending_ = false;
+  screen_.cursorCol = 1;
+  if (screen_.cursorRow >= windowBottom_) {
+    screen_.cursorRow = windowBottom_;
+    scrollWindow();
+  } else {
+    ++screen_.cursorRow;
+  }
+}
+
+void Console::paintCell(int row, int col) {
+  const Cell cell = screen_.at(row, col);
+  const auto& glyph = kFont8x8[cell.glyph];
+  uint8_t* p = screen_.frame.data() + ((row - 1) * kGlyphPixels) * ScreenModel::kFrameWidth +
+               (col - 1) * kGlyphPixels;
+  for (int y = 0; y < kGlyphPixels; ++y, p += ScreenModel::kFrameWidth)
+    for (int x = 0; x < kGlyphPixels; ++x)
+      p[x] = (glyph[static_cast<size_t>(y)] & (0x80 >> x)) ? cell.attr : 0;
+}
+
+void Console::putGlyph(uint8_t glyph) {
+  if (isControlCode(glyph)) {
+    // The programs never print these; they act as the PC's teletype did.
+    switch (glyph) {
+      case 10:
+      case 13:
+        lineEnd();
+        break;
+      case 11:
+        screen_.cursorRow = windowTop_;
+        screen_.cursorCol = 1;
+        wrapPending_ = false;
+        break;
+      case 12:
+        clearWindow();
+        break;
+      case 9:
+        do putGlyph(' ');
+        while (!wrapPending_ && (screen_.cursorCol - 1) % 8 != 0);
+        break;
+      case 28:
+        if (screen_.cursorCol < screen_.cols) ++screen_.cursorCol;
+        break;
+      case 29:
+        if (screen_.cursorCol > 1) --screen_.cursorCol;
+        wrapPending_ = false;
+        break;
+      case 30:
+        if (screen_.cursorRow > windowTop_) --screen_.cursorRow;
+        break;
+      case 31:
+        if (screen_.cursorRow < windowBottom_) ++screen_.cursorRow;
+        break;
+      default:
+        break;  // the bell
+    }
+    return;
+  }
+  if (wrapPending_) lineEnd();
+  const int row = screen_.cursorRow, col = screen_.cursorCol;
+  screen_.at(row, col) = Cell{glyph, currentAttribute()};
+  if (screen_.mode == 13) paintCell(row, col);
+  if (col == screen_.cols) {
+    wrapPending_ = true;
+  } else {
+    screen_.cursorCol = col + 1;
+  }
+}
+
+void Console::printText(std::string_view item) {
+  if (item.empty()) return;
+  const int left = screen_.cols - screen_.cursorCol + 1;
+  if (static_cast<int>(item.size()) > left && (screen_.cursorCol != 1 || wrapPending_)) lineEnd();
+  for (char c : item) putGlyph(static_cast<uint8_t>(c));
+}
+
+void Console::printText(double number) {
+  printText(numberText(number) + " ");
+}
+
+void Console::printLine(std::string_view item) {
+  printText(item);
+  lineEnd();
+}
+
+void Console::printLine(double number) {
+  printText(number);
+  lineEnd();
+}
+
+// --- keyboard ---------------------------------------------------------------
+
+void Console::keyPressed(Key key) {
+  if (keyQueue_.size() < kKeyQueueSize) keyQueue_.push_back(key);
+}
+
+void Console::useKeyScript(KeyScript script) {
+  script_ = std::move(script);
+}
+
+bool Console::takeScriptKey() {
+  if (!script_ || script_->usedUp()) return false;
+  const ScriptKey& k = script_->take();
+  if (k.isBreak) {
+    breakPending_ = true;
+  } else {
+    keyPressed(k.key);
+  }
+  return true;
+}
+
+void Console::pumpEvents(std::optional<Clock::Duration> timeout) {
+  display_.waitEvents(*this, timeout);
+  if (closePending_) throw ProgramEnd{0, {}};
+}
+
+// A program that never checks for the break (the game, the flare demo) has
+// no way to notice Ctrl+Break; when the user presses it while such a program
+// reads the keyboard, the run ends as a closed window ends it.
+void Console::endIfBreakIgnored() {
+  if (breakPending_ && !checksBreak_) throw ProgramEnd{0, {}};
+}
+
+std::string Console::pollKey() {
+  presentIfDue();
+  if (keyQueue_.empty()) {
+    if (script_) {
+      takeScriptKey();
+    } else {
+      pumpEvents(Clock::Duration::zero());
+    }
+  }
+  endIfBreakIgnored();
+  if (keyQueue_.empty()) return {};
+  Key k = keyQueue_.front();
+  keyQueue_.pop_front();
+  return k.text();
+}
+
+void Console::waitKey() {
+  while (keyQueue_.empty()) {
+    endIfBreakIgnored();
+    if (script_) {
+      // A used-up script ends the run as a closed window does.
+      if (script_->usedUp()) {
+        presentNow();
+        throw ProgramEnd{0, {}};
+      }
+      takeScriptKey();
+    } else {
+      presentNow();
+      pumpEvents(std::nullopt);
+    }
+  }
+}
+
+void Console::discardKeys() {
+  if (!script_) pumpEvents(Clock::Duration::zero());
+  keyQueue_.clear();
+}
+
+// --- ending -------------------------------------------------------------------
+
+void Console::endProgram() {
+  throw ProgramEnd{0, {}};
+}
+
+void Console::doBreak() {
+  breakPending_ = false;
+  keyQueue_.clear();
+  printText("*Break*");
+  throw ProgramEnd{0, {}};
+}
+
+void Console::illegalFunctionCall() {
+  if (screen_.cursorCol != 1 || wrapPending_) lineEnd();
+  printText(kIllegalFunctionCall);
+  throw ProgramEnd{5, std::string(kIllegalFunctionCall)};
+}
+
+void Console::service() {
+  serviceCountdown_ = kServiceInterval;
+  checksBreak_ = true;
+  takeScriptKey();
+  presentIfDue();
+}
+
+// --- presenting ---------------------------------------------------------------
+
+void Console::presentNow() {
+  display_.present(screen_);
+  lastPresent_ = clock_.now();
+}
+
+void Console::presentIfDue() {
+  if (clock_.now() - lastPresent_ < kPresentInterval) return;
+  presentNow();
+  if (!script_) pumpEvents(Clock::Duration::zero());
+}
+
+void Console::waitForRetrace() {
+  const Clock::Duration phase = clock_.now() % kRetracePeriod;
+  if (phase >= kRetraceLength) clock_.sleepFor(kRetracePeriod - phase);
+  presentNow();
+  if (!script_) pumpEvents(Clock::Duration::zero());
+}
+
+}  // namespace pc

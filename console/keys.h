@@ -1,0 +1,42 @@
+// Keys as the PC's keyboard services report them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// An ordinary key carries its character code; an extended key carries code 0
+// and the key's scan code.
+struct Key {
+  uint8_t code = 0;
+  uint8_t scan = 0;
+
+  static constexpr Key ordinary(uint8_t c) { return Key{c, 0}; }
+  static constexpr Key extended(uint8_t s) { return Key{0, s}; }
+  bool isExtended() const { return code == 0; }
+  // The pollKey form: one character, or code 0 followed by the scan code.
+  std::string text() const {
+    return isExtended() ? std::string{'\0', static_cast<char>(scan)}
+                        : std::string(1, static_cast<char>(code));
+  }
+  friend bool operator==(Key, Key) = default;
+};
+
+namespace keys {
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kSpace = 32;
+constexpr uint8_t kScanUp = 72;
+constexpr uint8_t kScanDown = 80;
+constexpr uint8_t kScanLeft = 75;
+constexpr uint8_t kScanRight = 77;
+constexpr Key kUp = Key::extended(kScanUp);
+constexpr Key kDown = Key::extended(kScanDown);
+constexpr Key kLeft = Key::extended(kScanLeft);
+constexpr Key kRight = Key::extended(kScanRight);
+}  // namespace keys
+
+}  // namespace pc

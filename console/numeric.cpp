@@ -1,0 +1,106 @@
+#include "console/numeric.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace pc {
+
+double floorOf(double x) {
+  return std::floor(x);
+}
+double truncOf(double x) {
+  return std::trunc(x);
+}
+
+int16_t toInteger(double x) {
+  if (!(x >= -32768.5 && x <= 32767.5)) return -32768;
+  double r = std::nearbyint(x);  // the default rounding mode is halves to even
+  if (r < -32768.0 || r > 32767.0) return -32768;
+  return static_cast<int16_t>(r);
+}
+
+std::string numberText(double v) {
+  char buf[48];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+  }
+  if (v == 0) std::strcpy(buf, "0");  // no "-0"
+  std::string text(buf);
+  if (text[0] != '-') text.insert(text.begin(), ' ');
+  return text;
+}
+
+std::string bareNumberText(double v) {
+  std::string text = numberText(v);
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string mid(std::string_view s, int start, int length) {
+  if (start < 1 || length <= 0 || static_cast<size_t>(start) > s.size()) return {};
+  return std::string(s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+}
+
+std::string left(std::string_view s, int n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, static_cast<size_t>(n)));
+}
+
+std::string right(std::string_view s, int n) {
+  if (n <= 0) return {};
+  if (static_cast<size_t>(n) >= s.size()) return std::string(s);
+  return std::string(s.substr(s.size() - static_cast<size_t>(n)));
+}
+
+std::string chr(int code) {
+  return std::string(1, static_cast<char>(static_cast<uint8_t>(code)));
+}
+
+std::string space(int n) {
+  return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string();
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string rtrim(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return std::string(s.substr(0, end));
+}
+
+float Random::rnd(float x) {
+  if (x == 0.0f) return current();
+  if (x < 0.0f) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    uint32_t lo = bits & 0xFFFFu;
+    uint32_t hi = bits >> 16;
+    state_ = ((hi % 256u) * 65536u + lo + hi / 256u) & 0xFFFFFFu;
+  }
+  return next();
+}
+
+void Random::randomize(double seed) {
+  uint64_t bits;
+  std::memcpy(&bits, &seed, sizeof bits);
+  uint32_t upperFour = static_cast<uint32_t>(bits >> 32);
+  uint32_t mixed = (upperFour & 0xFFFFu) ^ (upperFour >> 16);
+  state_ = (state_ & 0xFFu) | (mixed << 8);
+}
+
+}  // namespace pc

@@ -1,0 +1,65 @@
+// Reals, 16-bit integers, conversions, the random generator and the string
+// helpers that every DOS program of the suite computes with.
+//
+// Reals are `float` wherever they are stored; expressions are written in
+// double and rounded to float at the store, as the PC's coprocessor did.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// 16-bit integer arithmetic wraps modulo 2^16 and never traps.
+constexpr int16_t wrap16(int64_t v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+
+// Rounding toward minus infinity, as a real.
+double floorOf(double x);
+// Rounding toward zero, as a real.
+double truncOf(double x);
+// Nearest integer, halves to even; out of the 16-bit range gives -32768.
+int16_t toInteger(double x);
+
+// " 7" for 7, "-3" for -3: the one leading blank of a non-negative number.
+std::string numberText(double v);
+// numberText without its leading blank.
+std::string bareNumberText(double v);
+
+// 1-based substring; a start beyond the end gives "", never an error.
+std::string mid(std::string_view s, int start, int length);
+std::string left(std::string_view s, int n);
+std::string right(std::string_view s, int n);
+std::string chr(int code);
+std::string space(int n);
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+std::string rtrim(std::string_view s);
+
+// The 24-bit linear congruential generator; one per program run.
+class Random {
+ public:
+  static constexpr uint32_t kInitialState = 0x50000;
+
+  // rnd() and rnd(x > 0): step and return the new value in [0, 1).
+  float next() {
+    state_ = (state_ * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return current();
+  }
+  // rnd(x): 0 repeats the last value, a negative x reseeds from its bits.
+  float rnd(float x);
+  float current() const { return static_cast<float>(state_) / 16777216.0f; }
+  // INT(RND * n): one fresh draw scaled to 0..n-1, computed exactly.
+  int pick(int n) { return static_cast<int>(floorOf(static_cast<double>(next()) * n)); }
+
+  void randomize(double seed);
+  uint32_t state() const { return state_; }
+  void setState(uint32_t s) { state_ = s & 0xFFFFFFu; }
+
+ private:
+  uint32_t state_ = kInitialState;
+};
+
+}  // namespace pc

@@ -1,0 +1,142 @@
+#include "host/run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "console/headless/headless_display.h"
+#include "console/terminal/terminal_display.h"
+#include "console/window/window_display.h"
+#include "host/dump.h"
+#include "host/screenshot.h"
+
+namespace host {
+
+namespace {
+
+struct Failure {
+  std::string message;
+};
+
+bool graphicalDesktop() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOptions& options) {
+  std::string error;
+  pc::WindowOptions window{info.name, options.scale, options.fullscreen};
+  switch (options.display) {
+    case DisplayKind::Headless:
+      return std::make_unique<pc::HeadlessDisplay>();
+    case DisplayKind::Window:
+      if (auto d = pc::makeWindowDisplay(window, error)) return d;
+      throw Failure{"cannot open a window: " + error};
+    case DisplayKind::Terminal:
+      if (auto d = pc::makeTerminalDisplay(error)) return d;
+      throw Failure{error};
+    case DisplayKind::Auto:
+      if (graphicalDesktop())
+        if (auto d = pc::makeWindowDisplay(window, error)) return d;
+      if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO))
+        if (auto d = pc::makeTerminalDisplay(error)) return d;
+      // Nothing to show on and nobody to type: run unseen, as in a test.
+      return std::make_unique<pc::HeadlessDisplay>();
+  }
+  return std::make_unique<pc::HeadlessDisplay>();
+}
+
+pc::KeyScript loadKeyScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure{"cannot read key script " + path};
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::optional<pc::KeyScriptError> error;
+  pc::KeyScript script = pc::parseKeyScript(text.str(), error);
+  if (error)
+    throw Failure{path + ":" + std::to_string(error->line) + ":" + std::to_string(error->column) +
+                  ": " + error->message};
+  return script;
+}
+
+bool writeDump(const std::string& path, const pc::ScreenModel& screen) {
+  const std::string text = screenDump(screen);
+  if (path == "-") {
+    std::cout << text << std::flush;
+    return static_cast<bool>(std::cout);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
+                      const ConsoleProgram& program) {
+  int status = kExitOk;
+  std::string report;
+  pc::ScreenModel lastScreen;
+  try {
+    // Everything that can be refused is checked before the display is taken.
+    std::optional<pc::KeyScript> script;
+    if (!options.keysFile.empty()) script = loadKeyScript(options.keysFile);
+    // Headless has no keyboard: without a script it has an empty one, so a
+    // wait for a key ends the run instead of hanging.
+    if (!script && options.display == DisplayKind::Headless) script = pc::KeyScript{};
+
+    pc::SystemClock clock(options.time);
+    std::unique_ptr<pc::Display> display = chooseDisplay(info, options);
+    {
+      pc::Console console(*display, clock);
+      if (script) console.useKeyScript(std::move(*script));
+      console.setPassLimit(info.usesPasses ? options.passes : options.frames);
+      if (options.seed) console.random().randomize(*options.seed);
+      try {
+        program(console, options);
+      } catch (const pc::ProgramEnd& end) {
+        status = end.status;
+        report = end.report;
+      }
+      display->finish(console.screen());
+      lastScreen = console.screen();
+    }
+    display.reset();  // restores the terminal before anything is printed
+  } catch (const Failure& f) {
+    std::cerr << info.name << ": " << f.message << "\n";
+    return kExitUsage;
+  } catch (const pc::ProgramEnd& end) {
+    // The display itself gave up (a terminal too small, and the user quit).
+    status = end.status;
+    report = end.report;
+  }
+  if (!report.empty()) std::cerr << info.name << ": " << report << "\n";
+  if (!options.dumpFile.empty() && !writeDump(options.dumpFile, lastScreen)) {
+    std::cerr << info.name << ": cannot write the screen dump to " << options.dumpFile << "\n";
+    return kExitUsage;
+  }
+  if (!options.screenshotFile.empty()) {
+    std::string error;
+    if (!writeScreenshot(lastScreen, options.screenshotFile, error)) {
+      std::cerr << info.name << ": cannot write the screenshot: " << error << "\n";
+      return kExitUsage;
+    }
+  }
+  return status;
+}
+
+int runConsoleProgram(int argc, char** argv, const ProgramInfo& info,
+                      const ConsoleProgram& program) {
+  CommandLine commandLine(info);
+  if (auto exit = commandLine.parse(argc, argv)) return *exit;
+  return runConsoleProgram(info, commandLine.options(), program);
+}
+
+}  // namespace host

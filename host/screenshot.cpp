@@ -1,0 +1,62 @@
+#include "host/screenshot.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/render.h"
+
+namespace host {
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              std::string& error) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    error = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    error = path + ": the PNG could not be written";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool writeScreenshot(const pc::ScreenModel& screen, const std::string& path, std::string& error) {
+  std::vector<uint32_t> argb;
+  pc::renderScreen(screen, argb);
+  std::vector<uint8_t> rgb(argb.size() * 3);
+  for (size_t i = 0; i < argb.size(); ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(argb[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
+  }
+  return writePng(path, screen.pixelWidth(), screen.pixelHeight(), rgb, error);
+}
+
+}  // namespace host

@@ -1,0 +1,18 @@
+// PNG screenshots of the model's own pixels, unscaled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace host {
+
+// Writes 8-bit RGB rows (width * 3 bytes each) as a PNG file.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              std::string& error);
+// The screen as the renderer draws it.
+bool writeScreenshot(const pc::ScreenModel& screen, const std::string& path, std::string& error);
+
+}  // namespace host
