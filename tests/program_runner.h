@@ -1,0 +1,25 @@
+// Runs a built program of the suite as a child process and collects what it
+// wrote and how it ended: the base of the whole-program tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProgramRun {
+  int exitStatus = -1;  // the exit status, or -1 when killed by a signal
+  int signal = 0;       // the signal that ended it, if any
+  std::string out;
+  std::string err;
+};
+
+// `program` is a target name ("snowcells"); it is looked up in the build tree.
+std::string programPath(const std::string& program);
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& workingDirectory = {});
+
+// Writes `text` into a fresh file in the test's temporary folder; returns its path.
+std::string writeTempFile(const std::string& name, const std::string& text);
+
+}  // namespace testing_support
