@@ -38,6 +38,7 @@ void Console::resetScreen(int mode, int cols, int rows) {
   } else {
     screen_.frame.clear();
   }
+  screen_.framePainted = false;
   windowTop_ = 1;
   windowBottom_ = rows;
   windowSet_ = false;

@@ -76,7 +76,10 @@ class Console final : private InputSink {
 
   // --- mode 13 pixels and the VGA's registers -----------------------------------
   // The 320 x 200 frame of palette indices (mode 13 only).
-  uint8_t* frame() { return screen_.frame.data(); }
+  uint8_t* frame() {
+    screen_.framePainted = true;
+    return screen_.frame.data();
+  }
   const uint8_t* frame() const { return screen_.frame.data(); }
   // The colour-register writes: entry number, then red, green, blue (0-63).
   void setDacEntry(int index, int red, int green, int blue);

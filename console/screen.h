@@ -35,6 +35,10 @@ struct ScreenModel {
   std::array<Rgb6, 256> dac{};
   // Mode 13 only: 320 x 200 palette indices, the truth of what is shown.
   std::vector<uint8_t> frame;
+  // Set once a program draws pixels into the mode-13 frame itself (the flare
+  // demo); until then mode 13 is only a 40 x 25 text grid, and a terminal
+  // shows it as text rather than as a picture.
+  bool framePainted = false;
 
   int cursorRow = 1;  // 1-based
   int cursorCol = 1;
