@@ -52,5 +52,6 @@ class CommandLine {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitIllegalFunctionCall = 5;
+inline constexpr int kExitInternalError = 70;
 
 }  // namespace host

@@ -104,6 +104,11 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       } catch (const pc::ProgramEnd& end) {
         status = end.status;
         report = end.report;
+      } catch (const std::exception& e) {
+        // A fault of the program itself: still leave the display in order
+        // and say what happened instead of dying with a half-drawn screen.
+        status = kExitInternalError;
+        report = std::string("internal error: ") + e.what();
       }
       display->finish(console.screen());
       lastScreen = console.screen();
