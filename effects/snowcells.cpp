@@ -1,31 +1,38 @@
 // Grey shade snow: dark-grey shade glyphs dropped on random cells of an
 // 80 x 50 screen, one step at a time, until Ctrl+Break.
-#include "console/console.h"
-#include "host/run.h"
+//
+// Unlike the other effects it has no step counter: after setting the screen
+// size once, every pass of its loop is one whole step (colours, a cell, the
+// glyph cascade).
+#include "effects/effects.h"
+#include "effects/step_machine.h"
+
+namespace effects {
 
 namespace {
 
-void snowcells(pc::Console& con, const host::RunOptions&) {
-  pc::Random& rng = con.random();
-  con.checkBreak();
-  con.setTextSize(80, 50);
+// Light shade, medium shade, dark shade, full block.
+constexpr std::string_view kShades = "\xB0\xB1\xB2\xDB";
+
+}  // namespace
+
+void snowcells(pc::Console& con) {
+  Statements fx(con);
+  // setTextSize leaves an empty screen, so the program never clears it.
+  fx.setTextSize(80, 50);
   for (;;) {
-    con.checkBreak();
-    con.setColor(8, 0);
-    con.checkBreak();
-    float column = static_cast<float>(1 + rng.pick(78));
-    con.checkBreak();
-    float row = static_cast<float>(1 + rng.pick(48));
-    con.checkBreak();
-    con.locate(pc::toInteger(row), pc::toInteger(column));
+    fx.setColor(8, 0);
+    fx.checkBreak();
+    const float column = static_cast<float>(1 + fx.pick(78));
+    fx.checkBreak();
+    const float row = static_cast<float>(1 + fx.pick(48));
+    fx.locate(pc::toInteger(row), pc::toInteger(column));
     // Each test draws anew, so later glyphs are rarer and a step may print
     // nothing at all.
-    static constexpr uint8_t kShades[] = {176, 177, 178, 219};
     for (int test = 1; test <= 4; ++test) {
-      con.checkBreak();
-      if (1 + rng.pick(4) == test) {
-        con.checkBreak();
-        con.printLine(std::string_view(reinterpret_cast<const char*>(&kShades[test - 1]), 1));
+      fx.checkBreak();
+      if (1 + fx.pick(4) == test) {
+        fx.print(Statements::glyphNumber(kShades, test));
         break;
       }
     }
@@ -33,12 +40,4 @@ void snowcells(pc::Console& con, const host::RunOptions&) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return host::runConsoleProgram(argc, argv,
-                                 {.name = "snowcells",
-                                  .summary = "Grey shade snow on an 80 x 50 text screen",
-                                  .usesPasses = true},
-                                 snowcells);
-}
+}  // namespace effects
