@@ -1,0 +1,151 @@
+#include "game/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+// Closes a descriptor when the scope ends, whatever way it ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports whether the close went well; a failed close can
+  // be the first sign that buffered data never reached the disk.
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string directoryOf(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void setError(std::string* error, const std::string& what, int code) {
+  if (error) *error = what + ": " + std::strerror(code);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileRead readFileBounded(const std::string& path, std::size_t maxBytes) {
+  FileRead result;
+  // Non-blocking, so that opening a pipe that nobody writes returns at once;
+  // the check below then turns it away.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return result;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
+
+  // The file may grow while it is read, so the bound is kept on what is read,
+  // not on what fstat said.
+  char buffer[16384];
+  for (;;) {
+    std::size_t room = maxBytes - result.bytes.size() + 1;
+    ssize_t n = ::read(fd.get(), buffer, room < sizeof buffer ? room : sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.bytes.clear();
+      result.status = ReadStatus::Failed;
+      return result;
+    }
+    if (n == 0) break;
+    result.bytes.append(buffer, static_cast<std::size_t>(n));
+    if (result.bytes.size() > maxBytes) {
+      result.bytes.clear();
+      result.status = ReadStatus::TooLarge;
+      return result;
+    }
+  }
+  result.status = ReadStatus::Ok;
+  return result;
+}
+
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* error) {
+  const std::string directory = directoryOf(path);
+  const std::string stem = directory + "/." + baseNameOf(path) + "." + std::to_string(::getpid());
+
+  // A name of our own that no other file has; O_EXCL never opens someone
+  // else's file, and the mode lets the umask decide as for any new file.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = stem + "." + std::to_string(attempt) + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    setError(error, "cannot create " + temporary, errno);
+    return false;
+  }
+  Descriptor file(fd);
+
+  auto fail = [&](const std::string& what) {
+    int code = errno;
+    if (file.valid()) file.close();
+    ::unlink(temporary.c_str());
+    setError(error, what, code);
+    return false;
+  };
+
+  if (!writeAll(file.get(), bytes)) return fail("cannot write " + temporary);
+  if (::fsync(file.get()) != 0) return fail("cannot flush " + temporary);
+  if (!file.close()) return fail("cannot close " + temporary);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename to " + path);
+
+  // The rename itself lives in the directory; flushing it makes the new name
+  // survive a crash. The file is already in place, so a directory that cannot
+  // be flushed is not a failure of the save.
+  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+  return true;
+}
+
+bool removeFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace game
