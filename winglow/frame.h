@@ -1,0 +1,51 @@
+// The display frame of winglow: a 320 x 240 output on SDL2 (a window or the
+// whole screen) or a memory surface, fed once per frame from the 32-bit
+// screen buffer through the row converter that suits the output's pixels.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "winglow/rows.h"
+
+namespace winglow {
+
+// How OpenScreen should show the picture; set before opening.
+struct ScreenSettings {
+  bool headless = false;   // a memory surface instead of a window
+  bool fullScreen = true;  // the whole screen, scaled sharp; else a window
+  int scale = 2;           // window size as a multiple of 320 x 240
+  // The pixel layout to try first (the memory surface's only one); nullptr
+  // for the usual order of 32, then 24, then 16 bits.
+  const PixelLayout* layout = nullptr;
+};
+void ConfigureScreen(const ScreenSettings& settings);
+
+// Thrown once the screen is closed because the user pressed Escape or
+// closed the window; the program ends with `status`.
+struct ScreenClosed {
+  int status = 0;
+};
+
+// 1 on success, 0 on failure (everything acquired is released again).
+int OpenScreen(const char* caption, int width, int height);
+// 1, or 0 when the output could not be locked. Pumps the events first, so
+// it may close the screen and throw ScreenClosed.
+int PresentFrame(const int32_t* buffer);
+// Releases everything in reverse order; safe to call when closed.
+void CloseScreen();
+// The message table, for one event taken by the pump.
+int ScreenWindowProc(const SDL_Event& event);
+
+// What the frame holds, for tests and screenshots.
+bool ScreenActive();
+const PixelLayout* ScreenLayout();
+// The presented picture as 8-bit RGB rows: the memory surface read back
+// through its layout, or, for a window (whose pixels cannot be read back),
+// `buffer` passed through the same converter and read back.
+std::vector<uint8_t> CaptureScreenRgb(const int32_t* buffer);
+
+}  // namespace winglow

@@ -1,0 +1,92 @@
+// winglow: a lens flare that swings around the centre of a 320 x 240 screen
+// until Escape is pressed or the window is closed.
+#include <time.h>
+
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+#include "host/screenshot.h"
+#include "winglow/flare.h"
+#include "winglow/frame.h"
+#include "winglow/pixels.h"
+
+namespace {
+
+using namespace winglow;
+
+constexpr const char* kCaption = "Owlcode v0.01 - Pixmoor win demo(Brindlewick)";
+constexpr int kExitNoDisplay = -1;  // seen by the shell as 255
+
+// Seconds since the system started, from a 32-bit millisecond count that
+// wraps as such a count does.
+float TimerSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return static_cast<float>(static_cast<uint32_t>(ms) / 1000.0);
+}
+
+int32_t screenBuffer[kScreenPixels];
+FlareSprites sprites;
+
+bool WriteScreenshot(const std::string& path) {
+  if (path.empty()) return true;
+  std::string error;
+  if (!host::writePng(path, kScreenWidth, kScreenHeight, CaptureScreenRgb(screenBuffer), error)) {
+    std::cerr << "winglow: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::CommandLine commandLine({.name = "winglow",
+                                 .summary = "A lens flare swinging around the screen centre",
+                                 .usesFrames = true,
+                                 .usesTime = true});
+  bool window = false;
+  std::string pixelFormat;
+  std::map<std::string, std::string> formats;
+  for (const PixelLayout& l : kPixelLayouts) formats[l.name] = l.name;
+  commandLine.app().add_flag("--window", window, "show the picture in a window, not full screen");
+  commandLine.app()
+      .add_option("--pixel-format", pixelFormat,
+                  "pixel layout of the output (the memory surface's, or the first one tried)")
+      ->transform(CLI::IsMember(formats));
+  if (auto status = commandLine.parse(argc, argv)) return *status;
+  const host::RunOptions& options = commandLine.options();
+  if (options.display == host::DisplayKind::Terminal) {
+    std::cerr << "winglow: there is no terminal display; use window or headless\n";
+    return host::kExitUsage;
+  }
+
+  ScreenSettings settings;
+  settings.headless = options.display == host::DisplayKind::Headless;
+  settings.fullScreen = options.fullscreen || !(window || options.scale > 0);
+  settings.scale = options.scale > 0 ? options.scale : 2;
+  settings.layout = pixelFormat.empty() ? nullptr : FindPixelLayout(pixelFormat.c_str());
+  ConfigureScreen(settings);
+
+  if (!OpenScreen(kCaption, kScreenWidth, kScreenHeight)) return kExitNoDisplay;
+  try {
+    MakeSprites(screenBuffer, sprites);
+    int frameCounter = 0;
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+      const float seconds = options.time ? static_cast<float>(*options.time) : TimerSeconds();
+      DrawFlareFrame(screenBuffer, sprites, frameCounter, seconds);
+      PresentFrame(screenBuffer);
+    }
+  } catch (const ScreenClosed& closed) {
+    // The screen is already closed; the last picture is still in the buffer.
+    return WriteScreenshot(options.screenshotFile) ? closed.status : 1;
+  }
+  const bool written = WriteScreenshot(options.screenshotFile);
+  CloseScreen();
+  return written ? host::kExitOk : 1;
+}

@@ -1,0 +1,365 @@
+#include "winglow/rows.h"
+
+#include <bit>
+#include <cstring>
+#include <iterator>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define WINGLOW_X86 1
+#endif
+
+namespace winglow {
+
+namespace {
+
+// A 16-bit layout as three (shift, mask) pairs applied to the whole source
+// pixel: a positive shift moves right, a negative one left.
+template <int RS, uint32_t RM, int GS, uint32_t GM, int BS, uint32_t BM>
+struct Layout16 {
+  static constexpr int kRedShift = RS, kGreenShift = GS, kBlueShift = BS;
+  static constexpr uint32_t kRedMask = RM, kGreenMask = GM, kBlueMask = BM;
+};
+using Rgb565 = Layout16<8, 0xF800, 5, 0x07E0, 3, 0x001F>;
+using Bgr565 = Layout16<-8, 0xF800, 5, 0x07E0, 19, 0x001F>;
+using Rgb555 = Layout16<9, 0x7C00, 6, 0x03E0, 3, 0x001F>;
+using Bgr555 = Layout16<-7, 0x7C00, 6, 0x03E0, 19, 0x001F>;
+
+template <int S>
+constexpr uint32_t Shift(uint32_t p) {
+  if constexpr (S >= 0)
+    return p >> S;
+  else
+    return p << -S;
+}
+
+template <typename L>
+constexpr uint16_t Pack16(uint32_t p) {
+  return static_cast<uint16_t>((Shift<L::kRedShift>(p) & L::kRedMask) |
+                               (Shift<L::kGreenShift>(p) & L::kGreenMask) |
+                               (Shift<L::kBlueShift>(p) & L::kBlueMask));
+}
+
+template <typename L>
+void Pack16Tail(const int32_t* source, uint8_t* destination, int from, int count) {
+  for (int i = from; i < count; ++i) {
+    const uint16_t v = Pack16<L>(static_cast<uint32_t>(source[i]));
+    destination[2 * i] = static_cast<uint8_t>(v);
+    destination[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+}
+
+void Pack24Tail(const int32_t* source, uint8_t* destination, int from, int count) {
+  for (int i = from; i < count; ++i) {
+    const uint32_t p = static_cast<uint32_t>(source[i]);
+    destination[3 * i] = static_cast<uint8_t>(p);
+    destination[3 * i + 1] = static_cast<uint8_t>(p >> 8);
+    destination[3 * i + 2] = static_cast<uint8_t>(p >> 16);
+  }
+}
+
+void StoreLittle64(uint8_t* d, uint64_t v) {
+  for (int k = 0; k < 8; ++k) d[k] = static_cast<uint8_t>(v >> (8 * k));
+}
+void StoreLittle32(uint8_t* d, uint32_t v) {
+  for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+#ifdef WINGLOW_X86
+
+template <int S>
+__m128i ShiftSse2(__m128i p) {
+  if constexpr (S >= 0)
+    return _mm_srli_epi32(p, S);
+  else
+    return _mm_slli_epi32(p, -S);
+}
+
+template <typename L>
+__m128i Pack16Sse2(__m128i p) {
+  const __m128i v = _mm_or_si128(
+      _mm_or_si128(
+          _mm_and_si128(ShiftSse2<L::kRedShift>(p), _mm_set1_epi32(static_cast<int>(L::kRedMask))),
+          _mm_and_si128(ShiftSse2<L::kGreenShift>(p),
+                        _mm_set1_epi32(static_cast<int>(L::kGreenMask)))),
+      _mm_and_si128(ShiftSse2<L::kBlueShift>(p), _mm_set1_epi32(static_cast<int>(L::kBlueMask))));
+  // Sign-extend the 16-bit value so that the signed saturating pack keeps
+  // its bits.
+  return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+}
+
+// Eight pixels per step.
+template <typename L>
+void PackRow16Sse2(const int32_t* source, uint8_t* destination, int count) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 2 * i),
+                     _mm_packs_epi32(Pack16Sse2<L>(a), Pack16Sse2<L>(b)));
+  }
+  Pack16Tail<L>(source, destination, i, count);
+}
+
+template <int S>
+__attribute__((target("avx2"))) __m256i ShiftAvx2(__m256i p) {
+  if constexpr (S >= 0)
+    return _mm256_srli_epi32(p, S);
+  else
+    return _mm256_slli_epi32(p, -S);
+}
+
+template <typename L>
+__attribute__((target("avx2"))) __m256i Pack16Avx2(__m256i p) {
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(ShiftAvx2<L::kRedShift>(p),
+                                       _mm256_set1_epi32(static_cast<int>(L::kRedMask))),
+                      _mm256_and_si256(ShiftAvx2<L::kGreenShift>(p),
+                                       _mm256_set1_epi32(static_cast<int>(L::kGreenMask)))),
+      _mm256_and_si256(ShiftAvx2<L::kBlueShift>(p),
+                       _mm256_set1_epi32(static_cast<int>(L::kBlueMask))));
+}
+
+// Sixteen pixels per step; the pack works within 128-bit lanes, so the
+// quarters are put back in order afterwards.
+template <typename L>
+__attribute__((target("avx2"))) void PackRow16Avx2(const int32_t* source, uint8_t* destination,
+                                                   int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i + 8));
+    const __m256i packed = _mm256_packus_epi32(Pack16Avx2<L>(a), Pack16Avx2<L>(b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 2 * i),
+                        _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  Pack16Tail<L>(source, destination, i, count);
+}
+
+#endif
+
+template <typename L>
+void PackRow16Plain(const int32_t* source, uint8_t* destination, int count) {
+  Pack16Tail<L>(source, destination, 0, count);
+}
+
+template <RowConverter Plain, RowConverter Sse2, RowConverter Avx2>
+RowConverter Pick() {
+  if (row_forms::HaveAvx2()) return Avx2;
+  if (row_forms::HaveSse2()) return Sse2;
+  return Plain;
+}
+
+}  // namespace
+
+namespace row_forms {
+
+// Four pixels become twelve bytes through one 64-bit and one 32-bit word.
+void PackRow24Plain(const int32_t* source, uint8_t* destination, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const uint64_t a = static_cast<uint32_t>(source[i]) & 0xFFFFFFu;
+    const uint64_t b = static_cast<uint32_t>(source[i + 1]) & 0xFFFFFFu;
+    const uint64_t c = static_cast<uint32_t>(source[i + 2]) & 0xFFFFFFu;
+    const uint32_t d = static_cast<uint32_t>(source[i + 3]) & 0xFFFFFFu;
+    StoreLittle64(destination + 3 * i, a | (b << 24) | (c << 48));
+    StoreLittle32(destination + 3 * i + 8, static_cast<uint32_t>(c >> 16) | (d << 8));
+  }
+  Pack24Tail(source, destination, i, count);
+}
+
+void PackRow565Plain(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Plain<Rgb565>(s, d, n);
+}
+void PackSwapRow565Plain(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Plain<Bgr565>(s, d, n);
+}
+void PackRow555Plain(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Plain<Rgb555>(s, d, n);
+}
+void PackSwapRow555Plain(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Plain<Bgr555>(s, d, n);
+}
+
+#ifdef WINGLOW_X86
+
+bool HaveSse2() {
+  return __builtin_cpu_supports("sse2");
+}
+bool HaveAvx2() {
+  return __builtin_cpu_supports("avx2");
+}
+
+void PackRow565Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Sse2<Rgb565>(s, d, n);
+}
+void PackSwapRow565Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Sse2<Bgr565>(s, d, n);
+}
+void PackRow555Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Sse2<Rgb555>(s, d, n);
+}
+void PackSwapRow555Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Sse2<Bgr555>(s, d, n);
+}
+
+// Eight pixels per step: each lane drops its four top bytes, then the two
+// lanes' twelve-byte runs are moved together.
+__attribute__((target("avx2"))) void PackRow24Avx2(const int32_t* source, uint8_t* destination,
+                                                   int count) {
+  const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                           0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    p = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p, squeeze), join);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 3 * i), _mm256_castsi256_si128(p));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + 3 * i + 16),
+                     _mm256_extracti128_si256(p, 1));
+  }
+  Pack24Tail(source, destination, i, count);
+}
+
+void PackRow565Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Avx2<Rgb565>(s, d, n);
+}
+void PackSwapRow565Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Avx2<Bgr565>(s, d, n);
+}
+void PackRow555Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Avx2<Rgb555>(s, d, n);
+}
+void PackSwapRow555Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow16Avx2<Bgr555>(s, d, n);
+}
+
+#else
+
+bool HaveSse2() {
+  return false;
+}
+bool HaveAvx2() {
+  return false;
+}
+void PackRow565Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackRow565Plain(s, d, n);
+}
+void PackSwapRow565Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackSwapRow565Plain(s, d, n);
+}
+void PackRow555Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackRow555Plain(s, d, n);
+}
+void PackSwapRow555Sse2(const int32_t* s, uint8_t* d, int n) {
+  PackSwapRow555Plain(s, d, n);
+}
+void PackRow24Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow24Plain(s, d, n);
+}
+void PackRow565Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow565Plain(s, d, n);
+}
+void PackSwapRow565Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackSwapRow565Plain(s, d, n);
+}
+void PackRow555Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow555Plain(s, d, n);
+}
+void PackSwapRow555Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackSwapRow555Plain(s, d, n);
+}
+
+#endif
+
+}  // namespace row_forms
+
+void CopyRow32(const int32_t* source, uint8_t* destination, int count) {
+  std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
+}
+
+void SwapRow32(const int32_t* source, uint8_t* destination, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = static_cast<uint32_t>(source[i]);
+    StoreLittle32(destination + 4 * i, ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+  }
+}
+
+void PackRow24(const int32_t* source, uint8_t* destination, int count) {
+  using namespace row_forms;
+  static const RowConverter form = Pick<PackRow24Plain, PackRow24Plain, PackRow24Avx2>();
+  form(source, destination, count);
+}
+
+void PackSwapRow24(const int32_t* source, uint8_t* destination, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = static_cast<uint32_t>(source[i]);
+    destination[3 * i] = static_cast<uint8_t>(p >> 16);
+    destination[3 * i + 1] = static_cast<uint8_t>(p >> 8);
+    destination[3 * i + 2] = static_cast<uint8_t>(p);
+  }
+}
+
+void PackRow565(const int32_t* source, uint8_t* destination, int count) {
+  using namespace row_forms;
+  static const RowConverter form = Pick<PackRow565Plain, PackRow565Sse2, PackRow565Avx2>();
+  form(source, destination, count);
+}
+
+void PackSwapRow565(const int32_t* source, uint8_t* destination, int count) {
+  using namespace row_forms;
+  static const RowConverter form =
+      Pick<PackSwapRow565Plain, PackSwapRow565Sse2, PackSwapRow565Avx2>();
+  form(source, destination, count);
+}
+
+void PackRow555(const int32_t* source, uint8_t* destination, int count) {
+  using namespace row_forms;
+  static const RowConverter form = Pick<PackRow555Plain, PackRow555Sse2, PackRow555Avx2>();
+  form(source, destination, count);
+}
+
+void PackSwapRow555(const int32_t* source, uint8_t* destination, int count) {
+  using namespace row_forms;
+  static const RowConverter form =
+      Pick<PackSwapRow555Plain, PackSwapRow555Sse2, PackSwapRow555Avx2>();
+  form(source, destination, count);
+}
+
+RowConverter ChooseRowConverter(int bitCount, uint32_t redMask, uint32_t greenMask,
+                                uint32_t blueMask) {
+  static constexpr RowConverter kConverters[] = {CopyRow32,     SwapRow32,     PackRow24,
+                                                 PackSwapRow24, PackRow565,    PackSwapRow565,
+                                                 PackRow555,    PackSwapRow555};
+  for (size_t i = 0; i < std::size(kPixelLayouts); ++i) {
+    const PixelLayout& l = kPixelLayouts[i];
+    if (l.bitCount == bitCount && l.redMask == redMask && l.greenMask == greenMask &&
+        l.blueMask == blueMask)
+      return kConverters[i];
+  }
+  return nullptr;
+}
+
+const PixelLayout* FindPixelLayout(const char* name) {
+  for (const PixelLayout& l : kPixelLayouts)
+    if (std::strcmp(l.name, name) == 0) return &l;
+  return nullptr;
+}
+
+void DecodeRow(const PixelLayout& layout, const uint8_t* source, uint8_t* rgb, int count) {
+  const int bytes = layout.bitCount / 8;
+  const uint32_t masks[3] = {layout.redMask, layout.greenMask, layout.blueMask};
+  for (int i = 0; i < count; ++i) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v |= static_cast<uint32_t>(source[i * bytes + k]) << (8 * k);
+    for (int c = 0; c < 3; ++c) {
+      const int shift = std::countr_zero(masks[c]);
+      const int bits = std::popcount(masks[c]);
+      uint32_t value = (v & masks[c]) >> shift;
+      if (bits < 8) value = (value << (8 - bits)) | (value >> (2 * bits - 8));
+      rgb[3 * i + c] = static_cast<uint8_t>(value);
+    }
+  }
+}
+
+}  // namespace winglow
