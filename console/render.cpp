@@ -22,13 +22,19 @@ void renderCell(const ScreenModel& screen, int row, int col, uint32_t* pixels, i
   }
 }
 
+void renderFrameRows(const ScreenModel& screen, int first, int end, uint32_t* pixels) {
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = dacToArgb(screen.dac[static_cast<size_t>(i)]);
+  const size_t from = static_cast<size_t>(first) * ScreenModel::kFrameWidth;
+  const size_t to = static_cast<size_t>(end) * ScreenModel::kFrameWidth;
+  for (size_t i = from; i < to; ++i) pixels[i] = colours[screen.frame[i]];
+}
+
 void renderScreen(const ScreenModel& screen, std::vector<uint32_t>& pixels) {
   const int width = screen.pixelWidth();
   pixels.resize(static_cast<size_t>(width * screen.pixelHeight()));
   if (screen.mode == 13) {
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = dacToArgb(screen.dac[static_cast<size_t>(i)]);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = colours[screen.frame[i]];
+    renderFrameRows(screen, 0, ScreenModel::kFrameHeight, pixels.data());
     return;
   }
   for (int row = 1; row <= screen.rows; ++row)

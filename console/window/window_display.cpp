@@ -1,11 +1,11 @@
 #include "console/window/window_display.h"
 
+#include "console/window/sdl_display.h"
+
 namespace pc {
 
-// Placeholder until the window back-end lands: refuses plainly.
-std::unique_ptr<Display> makeWindowDisplay(const WindowOptions&, std::string& error) {
-  error = "the window display is not built yet";
-  return nullptr;
+std::unique_ptr<Display> makeWindowDisplay(const WindowOptions& options, std::string& error) {
+  return window::SdlDisplay::open(options, error);
 }
 
 }  // namespace pc

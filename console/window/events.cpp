@@ -1,0 +1,157 @@
+#include "console/window/events.h"
+
+#include "console/cp437.h"
+
+namespace pc::window {
+
+namespace {
+
+Action keyAction(Key key) {
+  return Action{Action::Kind::Key, key};
+}
+
+Action plain(Action::Kind kind) {
+  return Action{kind, {}};
+}
+
+// Scan codes of the PC's extended keys (code 0, then the scan code).
+constexpr uint8_t kScanHome = 71, kScanPageUp = 73, kScanEnd = 79, kScanPageDown = 81,
+                  kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF11 = 133;
+
+// Decodes UTF-8, giving up on a malformed sequence rather than guessing.
+std::vector<char32_t> decodeUtf8(const char* text) {
+  std::vector<char32_t> out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    char32_t c = *p;
+    int extra = 0;
+    if (c < 0x80) {
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      c &= 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      c &= 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      c &= 0x07;
+      extra = 3;
+    } else {
+      break;
+    }
+    ++p;
+    for (int i = 0; i < extra; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return out;
+      c = (c << 6) | (*p & 0x3F);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The keys that typed text does not deliver: the control keys, the arrows
+// and the other extended keys.
+std::optional<Key> keyOfKeyDown(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::ordinary(keys::kEnter);
+    case SDLK_ESCAPE:
+      return Key::ordinary(keys::kEsc);
+    case SDLK_BACKSPACE:
+      return Key::ordinary(keys::kBackspace);
+    case SDLK_TAB:
+      return Key::ordinary(keys::kTab);
+    case SDLK_UP:
+      return keys::kUp;
+    case SDLK_DOWN:
+      return keys::kDown;
+    case SDLK_LEFT:
+      return keys::kLeft;
+    case SDLK_RIGHT:
+      return keys::kRight;
+    case SDLK_HOME:
+      return Key::extended(kScanHome);
+    case SDLK_END:
+      return Key::extended(kScanEnd);
+    case SDLK_PAGEUP:
+      return Key::extended(kScanPageUp);
+    case SDLK_PAGEDOWN:
+      return Key::extended(kScanPageDown);
+    case SDLK_INSERT:
+      return Key::extended(kScanInsert);
+    case SDLK_DELETE:
+      return Key::extended(kScanDelete);
+    case SDLK_F11:
+      return Key::extended(kScanF11);
+    case SDLK_F12:
+      return Key::extended(kScanF11 + 1);
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10)
+    return Key::extended(static_cast<uint8_t>(kScanF1 + (sym - SDLK_F1)));
+  return std::nullopt;
+}
+
+std::vector<Action> translateKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (sym == SDLK_CANCEL || (ctrl && (sym == SDLK_PAUSE || sym == SDLK_c)))
+    return {plain(Action::Kind::Break)};
+  if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+    // A held Alt+Enter would flicker between the two sizes.
+    if (key.repeat) return {};
+    return {plain(Action::Kind::ToggleFullscreen)};
+  }
+  if (auto k = keyOfKeyDown(sym)) return {keyAction(*k)};
+  return {};
+}
+
+std::vector<Action> translateText(const char* text) {
+  std::vector<Action> out;
+  for (char32_t c : decodeUtf8(text)) {
+    // Control characters come as key presses, never as text.
+    if (c < 0x20 || c == 0x7F) continue;
+    if (auto code = unicodeToCp437(c)) out.push_back(keyAction(Key::ordinary(*code)));
+  }
+  return out;
+}
+
+std::vector<Action> translateWindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return {plain(Action::Kind::Close)};
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return {plain(Action::Kind::Redraw)};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::vector<Action> translateEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return {plain(Action::Kind::Close)};
+    case SDL_KEYDOWN:
+      return translateKeyDown(event.key);
+    case SDL_TEXTINPUT:
+      return translateText(event.text.text);
+    case SDL_WINDOWEVENT:
+      return translateWindowEvent(event.window);
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      return {plain(Action::Kind::ReloadTexture)};
+    default:
+      return {};
+  }
+}
+
+}  // namespace pc::window

@@ -1,0 +1,203 @@
+#include "console/window/sdl_display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/window/events.h"
+
+namespace pc::window {
+
+namespace {
+
+bool isSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// SDL falls back on an invisible off-screen "display" when there is no real
+// one; a window nobody can see is no window, unless asked for by name.
+bool invisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+         !isSet("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::string& error) {
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay);
+  // Without a Wayland session, asking Wayland first only prints complaints.
+  if (!isSet("SDL_VIDEODRIVER") && !isSet("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  // Sharp pixels, and presenting never waits for the monitor.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  d->videoStarted_ = true;
+  if (invisibleDriver()) {
+    error = "no graphical display";
+    return nullptr;
+  }
+
+  SDL_Rect usable{0, 0, kBaseSize.w, kBaseSize.h + 64};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  const Size size = startSize(options.scale, Size{usable.w, usable.h});
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+  if (!d->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
+  d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
+  if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!d->renderer_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  d->compose();
+  SDL_RenderPresent(d->renderer_);
+  return d;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) {
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool SdlDisplay::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  redrawPending_ = true;
+}
+
+bool SdlDisplay::makeTexture(int width, int height) {
+  if (texture_ && textureSize_ == Size{width, height}) return false;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  textureSize_ = texture_ ? Size{width, height} : Size{};
+  return true;
+}
+
+void SdlDisplay::upload(RowSpan rows) {
+  if (!texture_ || rows.empty()) return;
+  const int width = picture_.width();
+  const SDL_Rect area{0, rows.first, width, rows.end - rows.first};
+  SDL_UpdateTexture(texture_, &area,
+                    picture_.pixels().data() + static_cast<size_t>(rows.first) * width,
+                    width * static_cast<int>(sizeof(uint32_t)));
+}
+
+void SdlDisplay::present(const ScreenModel& screen) {
+  RowSpan changed = picture_.update(screen);
+  if (makeTexture(picture_.width(), picture_.height())) changed = {0, picture_.height()};
+  upload(changed);
+  if (!changed.empty() || redrawPending_) draw();
+}
+
+void SdlDisplay::compose() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (!texture_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const Rect r = letterbox(Size{w, h});
+  const SDL_Rect target{r.x, r.y, r.w, r.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+}
+
+void SdlDisplay::draw() {
+  redrawPending_ = false;
+  compose();
+  SDL_RenderPresent(renderer_);
+}
+
+std::vector<uint32_t> SdlDisplay::capture(Size& size) {
+  compose();
+  SDL_GetRendererOutputSize(renderer_, &size.w, &size.h);
+  std::vector<uint32_t> pixels(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           size.w * static_cast<int>(sizeof(uint32_t))) != 0)
+    pixels.clear();
+  SDL_RenderPresent(renderer_);
+  return pixels;
+}
+
+bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
+  bool delivered = false;
+  for (const Action& a : translateEvent(event)) {
+    switch (a.kind) {
+      case Action::Kind::Key:
+        sink.keyPressed(a.key);
+        delivered = true;
+        break;
+      case Action::Kind::Break:
+        sink.breakPressed();
+        delivered = true;
+        break;
+      case Action::Kind::Close:
+        sink.closeRequested();
+        delivered = true;
+        break;
+      case Action::Kind::ToggleFullscreen:
+        setFullscreen(!fullscreen());
+        break;
+      case Action::Kind::Redraw:
+        redrawPending_ = true;
+        break;
+      case Action::Kind::ReloadTexture:
+        // The card forgot the texture's contents: send the whole picture again.
+        upload(RowSpan{0, picture_.height()});
+        redrawPending_ = true;
+        break;
+    }
+  }
+  return delivered;
+}
+
+void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
+  SDL_Event event;
+  bool delivered = false;
+  const auto drain = [&] {
+    while (SDL_PollEvent(&event)) delivered |= handle(event, sink);
+    if (redrawPending_) draw();
+  };
+  drain();
+  if (timeout && timeout->count() <= 0) return;
+  const Uint64 start = SDL_GetTicks64();
+  const Uint64 limit =
+      timeout ? static_cast<Uint64>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count())
+              : 0;
+  // Events that mean nothing to the program (the mouse moving) do not end
+  // the wait; it sleeps in SDL until something comes.
+  while (!delivered) {
+    if (!timeout) {
+      if (!SDL_WaitEvent(&event)) return;
+    } else {
+      const Uint64 spent = SDL_GetTicks64() - start;
+      if (spent >= limit) return;
+      if (!SDL_WaitEventTimeout(&event, static_cast<int>(limit - spent))) return;
+    }
+    delivered |= handle(event, sink);
+    drain();
+  }
+}
+
+}  // namespace pc::window

@@ -1,0 +1,58 @@
+// The window back-end itself, on SDL2. Declared here rather than hidden in
+// its source so that tests can look at what the window shows.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/display.h"
+#include "console/window/picture.h"
+#include "console/window/viewport.h"
+#include "console/window/window_display.h"
+
+namespace pc::window {
+
+class SdlDisplay final : public Display {
+ public:
+  // Null, with the reason in `error`, when SDL can give no window.
+  static std::unique_ptr<SdlDisplay> open(const WindowOptions& options, std::string& error);
+  ~SdlDisplay() override;
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  void present(const ScreenModel& screen) override;
+  void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
+
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  SDL_Window* window() const { return window_; }
+  const Picture& picture() const { return picture_; }
+  // Draws the window's picture and reads its pixels back (0xAARRGGBB, row
+  // after row), as they are about to be shown.
+  std::vector<uint32_t> capture(Size& size);
+
+ private:
+  SdlDisplay() = default;
+  // Returns true when the event gave the program something (a key, the
+  // break, the close).
+  bool handle(const SDL_Event& event, InputSink& sink);
+  bool makeTexture(int width, int height);
+  void upload(RowSpan rows);
+  void compose();
+  void draw();
+
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Size textureSize_;
+  Picture picture_;
+  bool redrawPending_ = false;
+};
+
+}  // namespace pc::window

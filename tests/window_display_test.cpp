@@ -1,0 +1,192 @@
+// The window back-end on SDL's off-screen video driver: no X server needed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/window/sdl_display.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordingSink : public pc::InputSink {
+ public:
+  std::vector<std::string> log;
+  void keyPressed(pc::Key key) override {
+    log.push_back(key.isExtended() ? "scan " + std::to_string(key.scan)
+                                   : "key " + std::to_string(key.code));
+  }
+  void breakPressed() override { log.push_back("break"); }
+  void closeRequested() override { log.push_back("close"); }
+};
+
+void push(SDL_Event e) {
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void pushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  push(e);
+}
+
+void pushText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  push(e);
+}
+
+void pushType(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  push(e);
+}
+
+class WindowDisplayTest : public ::testing::Test {
+ protected:
+  // The off-screen driver's OpenGL surface keeps its first size when the
+  // window is resized; SDL's own software renderer follows the window.
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+
+  void SetUp() override {
+    std::string error;
+    display = pc::window::SdlDisplay::open({"snowcells", 1, false}, error);
+    ASSERT_TRUE(display) << error;
+  }
+
+  std::unique_ptr<pc::window::SdlDisplay> display;
+  RecordingSink sink;
+};
+
+TEST_F(WindowDisplayTest, OpensTitledAtTheScaledMonitorSize) {
+  EXPECT_STREQ(SDL_GetWindowTitle(display->window()), "snowcells");
+  int w = 0, h = 0;
+  SDL_GetWindowSize(display->window(), &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_TRUE(SDL_GetWindowFlags(display->window()) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(WindowDisplayTest, DeliversKeysBreakAndCloseInOrder) {
+  pushText("a");
+  pushText("\xC3\xA9");
+  pushKey(SDLK_a);  // its text came above
+  pushKey(SDLK_UP);
+  pushKey(SDLK_RETURN);
+  pushKey(SDLK_ESCAPE);
+  pushType(SDL_MOUSEMOTION);
+  pushKey(SDLK_PAUSE, KMOD_LCTRL);
+  pushKey(SDLK_c, KMOD_LCTRL);
+  pushType(SDL_QUIT);
+  display->waitEvents(sink, std::chrono::nanoseconds::zero());
+  const std::vector<std::string> want = {"key 97", "key 130", "scan 72", "key 13",
+                                         "key 27", "break",   "break",   "close"};
+  EXPECT_EQ(sink.log, want);
+}
+
+TEST_F(WindowDisplayTest, WaitingEndsWithInputOrTheTimeout) {
+  // Nothing pending: a zero wait returns at once, a timed one after its time.
+  display->waitEvents(sink, std::chrono::nanoseconds::zero());
+  const auto start = std::chrono::steady_clock::now();
+  display->waitEvents(sink, 40ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 35ms);
+  EXPECT_TRUE(sink.log.empty());
+
+  // An endless wait passes over events that are no input and ends with a key.
+  pushType(SDL_MOUSEMOTION);
+  pushKey(SDLK_DOWN);
+  display->waitEvents(sink, std::nullopt);
+  EXPECT_EQ(sink.log, std::vector<std::string>{"scan 80"});
+}
+
+TEST_F(WindowDisplayTest, AltEnterTogglesFullScreen) {
+  EXPECT_FALSE(display->fullscreen());
+  pushKey(SDLK_RETURN, KMOD_LALT);
+  display->waitEvents(sink, std::chrono::nanoseconds::zero());
+  EXPECT_TRUE(display->fullscreen());
+  pushKey(SDLK_RETURN, KMOD_RALT);
+  display->waitEvents(sink, std::chrono::nanoseconds::zero());
+  EXPECT_FALSE(display->fullscreen());
+  EXPECT_TRUE(sink.log.empty()) << "Alt+Enter is no key for the program";
+}
+
+// The picture fills the largest 4:3 part of the window, sharp, with black
+// bars beside it.
+TEST_F(WindowDisplayTest, ShowsThePictureLetterboxedAt4By3) {
+  SDL_SetWindowSize(display->window(), 800, 480);
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  con.setColor(14, 1);
+  con.locate(1, 1);
+  con.printText("\xDB");  // yellow block
+  con.locate(25, 80);
+  con.printText(" ");  // blue blank in the bottom right corner
+  con.presentNow();
+
+  pc::window::Size size;
+  const std::vector<uint32_t> shown = display->capture(size);
+  ASSERT_EQ(size.w, 800);
+  ASSERT_EQ(size.h, 480);
+  ASSERT_EQ(shown.size(), 800u * 480u);
+  const auto at = [&](int x, int y) {
+    return shown[static_cast<size_t>(y) * 800 + x] | 0xFF000000u;
+  };
+  // 640 x 400 becomes 640 x 480 from x = 80: a cell is 8 x 19.2 pixels.
+  EXPECT_EQ(at(80, 0), 0xFFFFFF55u);
+  EXPECT_EQ(at(87, 18), 0xFFFFFF55u);
+  EXPECT_EQ(at(88, 5), 0xFF000000u);
+  EXPECT_EQ(at(84, 20), 0xFF000000u);
+  EXPECT_EQ(at(79, 5), 0xFF000000u);     // the bar on the left
+  EXPECT_EQ(at(719, 479), 0xFF0000AAu);  // the bottom right cell
+  EXPECT_EQ(at(712, 461), 0xFF0000AAu);
+  EXPECT_EQ(at(720, 479), 0xFF000000u);  // the bar on the right
+
+  // A second present of one changed cell draws that cell only.
+  const long long before = display->picture().cellsRedrawn();
+  con.locate(12, 40);
+  con.printText("x");
+  con.presentNow();
+  EXPECT_EQ(display->picture().cellsRedrawn() - before, 1);
+}
+
+// Closing the window ends the run at once, as a normal end.
+TEST_F(WindowDisplayTest, CloseEndsTheConsoleRun) {
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(display->window());
+  push(e);
+  try {
+    con.waitKey();
+    FAIL() << "the run went on after the window closed";
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(end.report.empty());
+  }
+}
+
+// A whole program in a window ends as it does unseen, with the same screen.
+TEST(WindowProgram, RunsAsItDoesHeadless) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto window = testing_support::runProgram(
+      "snowcells", {"--display=window", "--scale=1", "--passes=20000", "--dump=-"});
+  const auto headless = testing_support::runProgram(
+      "snowcells", {"--display=headless", "--passes=20000", "--dump=-"});
+  ASSERT_EQ(window.exitStatus, 0) << window.err;
+  EXPECT_EQ(window.out, headless.out);
+}
+
+}  // namespace
