@@ -1,11 +1,258 @@
 #include "console/terminal/terminal_display.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/terminal/terminal_backend.h"
+#include "console/terminal/tty_session.h"
+
 namespace pc {
 
-// Placeholder until the terminal back-end lands: refuses plainly.
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// How long a frame may wait for a slow terminal before its rest is kept for
+// later: the program must not be held up by its display.
+constexpr int kFrameWaitMs = 2;
+// How much unsent output may pile up before frames are held back.
+constexpr size_t kMaxBacklog = 256 * 1024;
+// The last picture and the goodbye get a little more patience.
+constexpr int kFinalWaitMs = 500;
+// While waiting for a larger terminal, look at its size this often even
+// without a resize signal (one may not come, e.g. in a nested terminal).
+constexpr int kSizeCheckMs = 250;
+
+InputDecoder::Time sinceStart() {
+  return std::chrono::duration_cast<InputDecoder::Time>(Steady::now().time_since_epoch());
+}
+
+// Passes keys on and remembers whether any came.
+struct Tally final : InputSink {
+  explicit Tally(InputSink& inner) : inner(inner) {}
+  void keyPressed(Key key) override { inner.keyPressed(key), any = true; }
+  void breakPressed() override { inner.breakPressed(), any = true; }
+  void closeRequested() override { inner.closeRequested(), any = true; }
+  InputSink& inner;
+  bool any = false;
+};
+
+int millisUntil(Steady::time_point when) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Steady::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(ColourMode colours) : builder_(colours), encoder_(colours) {
+  encoder_.resize(querySize());
+  out_.reserve(64 * 1024);
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  flush(kFinalWaitMs);
+  // The last picture stays in the terminal after the program, as it did on
+  // the PC: written into the normal screen once the alternate one is left.
+  std::string last;
+  encoder_.appendPlain(picture_, querySize().cols, last);
+  tty::restore();
+  if (!outputDead_) tty::writeBounded(tty::outputFd(), last.data(), last.size(), kFinalWaitMs);
+  tty::release();
+}
+
+TermSize TerminalDisplay::querySize() const {
+  winsize ws{};
+  if (ioctl(tty::outputFd(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+    return TermSize{ws.ws_col, ws.ws_row};
+  return TermSize{80, 24};
+}
+
+bool TerminalDisplay::takeSignals() {
+  const tty::Events events = tty::takeEvents();
+  if (events.resized) encoder_.resize(querySize());
+  if (events.resumed) encoder_.invalidate();
+  return events.resized || events.resumed;
+}
+
+bool TerminalDisplay::flush(int waitMs) {
+  if (outputDead_) out_.clear(), sent_ = 0;
+  const int fd = tty::outputFd();
+  int polls = 0;
+  while (sent_ < out_.size()) {
+    const ssize_t n = write(fd, out_.data() + sent_, out_.size() - sent_);
+    if (n > 0) {
+      sent_ += static_cast<size_t>(n);
+      bytesWritten_ += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      if (waitMs <= 0 || ++polls > 2 || poll(&p, 1, waitMs) <= 0) return false;
+    } else {
+      // The terminal is gone; nothing written from now on can arrive.
+      outputDead_ = true;
+      break;
+    }
+  }
+  out_.clear();
+  sent_ = 0;
+  return true;
+}
+
+void TerminalDisplay::present(const ScreenModel& screen) {
+  takeSignals();
+  if (!flush(kFrameWaitMs) && out_.size() - sent_ > kMaxBacklog) {
+    // The terminal is far behind: keep only the newest screen for later.
+    deferred_ = screen;
+    return;
+  }
+  deferred_.reset();
+  draw(screen);
+  flush(kFrameWaitMs);
+}
+
+void TerminalDisplay::draw(const ScreenModel& screen) {
+  builder_.build(screen, encoder_.size(), picture_);
+  if (const auto needed = neededSize(screen)) {
+    const TermSize have = encoder_.size();
+    if (have.cols < needed->cols || have.rows < needed->rows) {
+      // The last picture at the end is shown as it is, never waited for.
+      if (finishing_) return;
+      waitForSize(screen, *needed);
+    }
+  }
+  encoder_.encode(picture_, out_);
+}
+
+void TerminalDisplay::waitForSize(const ScreenModel& screen, TermSize needed) {
+  for (;;) {
+    const TermSize have = encoder_.size();
+    if (have.cols >= needed.cols && have.rows >= needed.rows) break;
+    const auto size = [](TermSize s) {
+      return std::to_string(s.cols) + " x " + std::to_string(s.rows);
+    };
+    encoder_.encodeNotice(
+        {"This screen needs a terminal of " + size(needed) + ";", "this one is " + size(have) + ".",
+         "", "Enlarge it to go on, or press Ctrl+C to stop."},
+        out_);
+    flush(kFinalWaitMs);
+    // Sleep until the size may have changed or a key comes.
+    for (;;) {
+      pollfd fds[2] = {{tty::inputFd(), POLLIN, 0}, {tty::wakeFd(), POLLIN, 0}};
+      const int ready = poll(fds, 2, kSizeCheckMs);
+      if (ready < 0 && errno != EINTR) break;
+      if (fds[0].revents) {
+        if (!readInput(held_)) held_.closed = true;
+        if (held_.breakPressed_) throw ProgramEnd{5, std::string(kIllegalFunctionCall)};
+        if (held_.closed) {
+          closed_ = true;
+          throw ProgramEnd{0, {}};
+        }
+      }
+      decoder_.expire(sinceStart(), held_);
+      if (takeSignals()) break;
+      if (ready == 0) {
+        const TermSize now = querySize();
+        if (!(now == encoder_.size())) {
+          encoder_.resize(now);
+          break;
+        }
+      }
+    }
+  }
+  builder_.build(screen, encoder_.size(), picture_);
+}
+
+bool TerminalDisplay::readInput(InputSink& sink) {
+  char buffer[4096];
+  const ssize_t n = read(tty::inputFd(), buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)), sinceStart(), sink);
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  return false;  // end of input, or the terminal hung up
+}
+
+void TerminalDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
+  if (closed_) {
+    sink.closeRequested();
+    return;
+  }
+  Tally tally(sink);
+  while (!held_.keys.empty()) {
+    tally.keyPressed(held_.keys.front());
+    held_.keys.pop_front();
+  }
+  if (tally.any) return;
+  const bool bounded = timeout.has_value();
+  const Steady::time_point until = Steady::now() + timeout.value_or(std::chrono::nanoseconds{});
+  for (;;) {
+    int waitMs = bounded ? millisUntil(until) : -1;
+    if (const auto due = decoder_.deadline()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - sinceStart()).count();
+      const int dueMs = left < 0 ? 0 : static_cast<int>(left);
+      if (waitMs < 0 || dueMs < waitMs) waitMs = dueMs;
+    }
+    const bool backlog = sent_ < out_.size() || deferred_;
+    pollfd fds[3] = {{tty::inputFd(), POLLIN, 0},
+                     {tty::wakeFd(), POLLIN, 0},
+                     {tty::outputFd(), static_cast<short>(backlog ? POLLOUT : 0), 0}};
+    const int ready = poll(fds, backlog ? 3 : 2, waitMs);
+    if (ready < 0 && errno != EINTR) {
+      closed_ = true;
+      sink.closeRequested();
+      return;
+    }
+    if (ready > 0 && fds[0].revents) {
+      if (!readInput(tally)) {
+        closed_ = true;
+        sink.closeRequested();
+        return;
+      }
+    }
+    decoder_.expire(sinceStart(), tally);
+    // A resize or a resume: back to the Console, which presents anew.
+    if (takeSignals() || tally.any) return;
+    if (backlog && flush(0) && deferred_) {
+      const ScreenModel screen = std::move(*deferred_);
+      deferred_.reset();
+      draw(screen);
+      flush(0);
+    }
+    if (bounded && Steady::now() >= until) return;
+  }
+}
+
+void TerminalDisplay::finish(const ScreenModel& screen) {
+  finishing_ = true;
+  flush(kFinalWaitMs);
+  deferred_.reset();
+  draw(screen);
+  flush(kFinalWaitMs);
+}
+
+std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMode colours,
+                                             std::string& error) {
+  if (!isatty(inputFd)) {
+    error = "standard input is not a terminal";
+    return nullptr;
+  }
+  if (!isatty(outputFd)) {
+    error = "standard output is not a terminal";
+    return nullptr;
+  }
+  if (!tty::enter(inputFd, outputFd, error)) return nullptr;
+  return std::make_unique<TerminalDisplay>(colours);
+}
+
 std::unique_ptr<Display> makeTerminalDisplay(std::string& error) {
-  error = "the terminal display is not built yet";
-  return nullptr;
+  return makeTerminalDisplay(STDIN_FILENO, STDOUT_FILENO, colourModeFromEnvironment(), error);
 }
 
 }  // namespace pc

@@ -6,11 +6,18 @@
 #include <string>
 
 #include "console/display.h"
+#include "console/terminal/colours.h"
 
 namespace pc {
 
 // Takes over the terminal on standard input and output. Returns null and
-// sets `error` when standard output is not a terminal.
+// sets `error` when standard input or output is not a terminal.
 std::unique_ptr<Display> makeTerminalDisplay(std::string& error);
+
+// The same on a terminal of the caller's choosing (a pseudo-terminal in a
+// test or a benchmark), with the colours fixed rather than read from the
+// environment.
+std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMode colours,
+                                             std::string& error);
 
 }  // namespace pc

@@ -1,0 +1,172 @@
+#include "console/terminal/frame_encoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp437.h"
+
+namespace pc {
+
+namespace {
+
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+// Reset the attributes and clear: the start of every full redraw.
+constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
+
+struct Utf8Glyph {
+  char bytes[4];
+  uint8_t length;
+};
+
+const std::array<Utf8Glyph, 256>& glyphTable() {
+  static const std::array<Utf8Glyph, 256> table = [] {
+    std::array<Utf8Glyph, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      char32_t u = cp437ToUnicode(static_cast<uint8_t>(i));
+      // The PC draws nothing for 255; a plain blank keeps every terminal's
+      // width right.
+      if (i == 255) u = U' ';
+      Utf8Glyph& g = t[static_cast<size_t>(i)];
+      if (u < 0x80) {
+        g.bytes[0] = static_cast<char>(u), g.length = 1;
+      } else if (u < 0x800) {
+        g.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
+        g.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
+        g.length = 2;
+      } else {
+        g.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
+        g.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        g.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
+        g.length = 3;
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::string_view glyphUtf8(uint8_t glyph) {
+  const Utf8Glyph& g = glyphTable()[glyph];
+  return std::string_view(g.bytes, g.length);
+}
+
+void FrameEncoder::resize(TermSize terminal) {
+  if (terminal == terminal_) return;
+  terminal_ = terminal;
+  valid_ = false;
+}
+
+void FrameEncoder::moveTo(int col, int row, std::string& out) {
+  if (row == cursorRow_ && col == cursorCol_) return;
+  out.append("\x1b[");
+  if (row == cursorRow_ && cursorCol_ >= 0 && col > cursorCol_) {
+    // Forward along the row: shorter than naming the place.
+    if (col - cursorCol_ > 1) appendNumber(out, static_cast<unsigned>(col - cursorCol_));
+    out.push_back('C');
+  } else {
+    appendNumber(out, static_cast<unsigned>(row + 1));
+    if (col > 0) {
+      out.push_back(';');
+      appendNumber(out, static_cast<unsigned>(col + 1));
+    }
+    out.push_back('H');
+  }
+  cursorCol_ = col;
+  cursorRow_ = row;
+}
+
+void FrameEncoder::writeCell(const TermCell& cell, std::string& out, TermColour& fg,
+                             TermColour& bg) const {
+  // A blank shows no foreground and a full block no background, so those
+  // need not be switched for them.
+  const bool needFg = cell.glyph != kBlankGlyph && cell.fg != fg;
+  const bool needBg = cell.glyph != kFullBlockGlyph && cell.bg != bg;
+  if (needFg || needBg) {
+    out.append("\x1b[");
+    if (needFg) {
+      appendColourParams(out, mode_, false, cell.fg);
+      fg = cell.fg;
+    }
+    if (needBg) {
+      if (needFg) out.push_back(';');
+      appendColourParams(out, mode_, true, cell.bg);
+      bg = cell.bg;
+    }
+    out.push_back('m');
+  }
+  out.append(glyphUtf8(cell.glyph));
+}
+
+void FrameEncoder::encode(const Picture& picture, std::string& out) {
+  const int cols = terminal_.cols, rows = terminal_.rows;
+  const size_t start = out.size();
+  if (picture.width != pictureWidth_ || picture.height != pictureHeight_) valid_ = false;
+  if (!valid_) {
+    // What the terminal shows after a clear: blanks in no colour of ours.
+    shown_.assign(static_cast<size_t>(cols * rows), TermCell{kBlankGlyph, kUnknown, kUnknown});
+    pictureWidth_ = picture.width;
+    pictureHeight_ = picture.height;
+    out.append(kSyncBegin);
+    out.append(kClear);
+    cursorCol_ = cursorRow_ = -1;
+    fg_ = bg_ = kUnknown;
+    valid_ = true;
+  }
+  const int offsetCol = std::max(0, (cols - picture.width) / 2);
+  const int offsetRow = std::max(0, (rows - picture.height) / 2);
+  const int width = std::min(picture.width, cols - offsetCol);
+  const int height = std::min(picture.height, rows - offsetRow);
+  bool any = out.size() != start;
+  for (int y = 0; y < height; ++y) {
+    const TermCell* wanted = &picture.at(0, y);
+    TermCell* shown = &shown_[static_cast<size_t>((offsetRow + y) * cols + offsetCol)];
+    for (int x = 0; x < width; ++x) {
+      if (wanted[x] == shown[x]) continue;
+      if (!any) {
+        out.append(kSyncBegin);
+        any = true;
+      }
+      moveTo(offsetCol + x, offsetRow + y, out);
+      writeCell(wanted[x], out, fg_, bg_);
+      shown[x] = wanted[x];
+      ++cellsWritten_;
+      // After the last column the cursor stays put (autowrap is off).
+      if (++cursorCol_ >= cols) cursorCol_ = -1;
+    }
+  }
+  if (any) out.append(kSyncEnd);
+}
+
+void FrameEncoder::encodeNotice(const std::vector<std::string>& lines, std::string& out) {
+  out.append(kSyncBegin);
+  out.append(kClear);
+  const int cols = std::max(terminal_.cols, 1), rows = std::max(terminal_.rows, 1);
+  const int count = std::min(static_cast<int>(lines.size()), rows);
+  const int top = (rows - count) / 2;
+  for (int i = 0; i < count; ++i) {
+    const std::string& line = lines[static_cast<size_t>(i)];
+    const int length = std::min(static_cast<int>(line.size()), cols);
+    out.append("\x1b[");
+    appendNumber(out, static_cast<unsigned>(top + i + 1));
+    out.push_back(';');
+    appendNumber(out, static_cast<unsigned>((cols - length) / 2 + 1));
+    out.push_back('H');
+    out.append(line, 0, static_cast<size_t>(length));
+  }
+  out.append(kSyncEnd);
+  valid_ = false;
+}
+
+void FrameEncoder::appendPlain(const Picture& picture, int maxCols, std::string& out) const {
+  const int width = std::min(picture.width, std::max(maxCols, 1));
+  for (int y = 0; y < picture.height; ++y) {
+    TermColour fg = kUnknown, bg = kUnknown;
+    for (int x = 0; x < width; ++x) writeCell(picture.at(x, y), out, fg, bg);
+    out.append("\x1b[0m\r\n");
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,112 @@
+#include "console/terminal/picture.h"
+
+#include <algorithm>
+
+namespace pc {
+
+TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg) {
+  // Code 0 and 255 draw nothing on the PC, as the blank does.
+  if (glyph == 0 || glyph == 255) glyph = kBlankGlyph;
+  if (glyph == kBlankGlyph) fg = bg;
+  if (glyph == kFullBlockGlyph) bg = fg;
+  return TermCell{glyph, fg, bg};
+}
+
+std::optional<TermSize> neededSize(const ScreenModel& screen) {
+  if (screen.mode == 13 && screen.framePainted) return std::nullopt;
+  if (screen.cols == 40) return TermSize{80, screen.rows};
+  return TermSize{screen.cols, screen.rows};
+}
+
+TermSize pixelPictureSize(TermSize terminal) {
+  // A terminal cell is about twice as tall as wide, so with two pixels a
+  // cell the pixels are square: 4:3 means width : 2 * height = 4 : 3.
+  int cols = std::max(terminal.cols, 1);
+  int rows = (cols * 3 + 4) / 8;
+  if (rows > terminal.rows) {
+    rows = std::max(terminal.rows, 1);
+    cols = std::min(cols, (rows * 8 + 1) / 3);
+  }
+  return TermSize{std::max(cols, 1), std::max(rows, 1)};
+}
+
+void PictureBuilder::refreshColours(const ScreenModel& screen) {
+  for (size_t i = 0; i < 256; ++i) {
+    if (primed_ && screen.dac[i] == dac_[i]) continue;
+    dac_[i] = screen.dac[i];
+    colours_[i] = termColour(mode_, dac_[i]);
+  }
+  primed_ = true;
+}
+
+void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, Picture& out) {
+  refreshColours(screen);
+  if (screen.mode == 13 && screen.framePainted) {
+    buildPixels(screen, terminal, out);
+  } else if (screen.cols == 40) {
+    buildDoubled(screen, out);
+  } else {
+    buildText(screen, out);
+  }
+}
+
+void PictureBuilder::buildText(const ScreenModel& screen, Picture& out) {
+  out.width = screen.cols;
+  out.height = screen.rows;
+  out.cells.resize(static_cast<size_t>(out.width * out.height));
+  std::array<TermColour, 16> nibble{};
+  for (size_t i = 0; i < 16; ++i) nibble[i] = colours_[screen.attributePalette[i]];
+  for (size_t i = 0; i < out.cells.size(); ++i) {
+    const Cell c = screen.cells[i];
+    out.cells[i] = makeTermCell(c.glyph, nibble[c.attr & 15], nibble[(c.attr >> 4) & 15]);
+  }
+}
+
+void PictureBuilder::buildDoubled(const ScreenModel& screen, Picture& out) {
+  // The 40-column grid of mode 13 in two terminal columns a cell, so that
+  // it keeps the PC's shape. Mode 13 has no background colour: black.
+  const TermColour black = termColourRgb(mode_, 0, 0, 0);
+  out.width = screen.cols * 2;
+  out.height = screen.rows;
+  out.cells.resize(static_cast<size_t>(out.width * out.height));
+  const TermCell blank = makeTermCell(kBlankGlyph, black, black);
+  for (size_t i = 0; i < screen.cells.size(); ++i) {
+    const Cell c = screen.cells[i];
+    const TermColour fg =
+        screen.mode == 13 ? colours_[c.attr] : colours_[screen.attributePalette[c.attr & 15]];
+    out.cells[2 * i] = makeTermCell(c.glyph, fg, black);
+    out.cells[2 * i + 1] = blank;
+  }
+}
+
+void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, Picture& out) {
+  const TermSize size = pixelPictureSize(terminal);
+  constexpr int kW = ScreenModel::kFrameWidth, kH = ScreenModel::kFrameHeight;
+  if (!(sampled_ == size)) {
+    sampled_ = size;
+    // Each terminal column and half row shows the frame pixel at its centre.
+    sampleX_.resize(static_cast<size_t>(size.cols));
+    for (int x = 0; x < size.cols; ++x)
+      sampleX_[static_cast<size_t>(x)] = (2 * x + 1) * kW / (2 * size.cols);
+    sampleY_.resize(static_cast<size_t>(2 * size.rows));
+    for (int y = 0; y < 2 * size.rows; ++y)
+      sampleY_[static_cast<size_t>(y)] = (2 * y + 1) * kH / (4 * size.rows) * kW;
+  }
+  out.width = size.cols;
+  out.height = size.rows;
+  out.cells.resize(static_cast<size_t>(size.cols * size.rows));
+  const uint8_t* frame = screen.frame.data();
+  TermCell* cell = out.cells.data();
+  for (int row = 0; row < size.rows; ++row) {
+    const uint8_t* upper = frame + sampleY_[static_cast<size_t>(2 * row)];
+    const uint8_t* lower = frame + sampleY_[static_cast<size_t>(2 * row + 1)];
+    for (int col = 0; col < size.cols; ++col) {
+      const int x = sampleX_[static_cast<size_t>(col)];
+      const TermColour top = colours_[upper[x]], bottom = colours_[lower[x]];
+      *cell++ = top == bottom ? makeTermCell(kBlankGlyph, top, top)
+                              : TermCell{kUpperHalfGlyph, top, bottom};
+    }
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,75 @@
+// The screen model turned into terminal cells: what the terminal should
+// show, before anything is compared or written.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/terminal/colours.h"
+
+namespace pc {
+
+// One terminal cell: a code page 437 glyph in two colours. Cells that look
+// the same compare equal: a blank keeps only its background, a full block
+// only its foreground.
+struct TermCell {
+  uint8_t glyph = 32;
+  TermColour fg = 0;
+  TermColour bg = 0;
+  friend bool operator==(const TermCell&, const TermCell&) = default;
+};
+
+constexpr uint8_t kBlankGlyph = 32;
+constexpr uint8_t kFullBlockGlyph = 219;
+constexpr uint8_t kUpperHalfGlyph = 223;
+
+TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg);
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<TermCell> cells;
+  const TermCell& at(int col, int row) const {
+    return cells[static_cast<size_t>(row * width + col)];
+  }
+};
+
+struct TermSize {
+  int cols = 0;
+  int rows = 0;
+  friend bool operator==(TermSize, TermSize) = default;
+};
+
+// The terminal size a screen needs to be shown as the PC showed it, or
+// nothing when its picture scales to any size (the pixels of mode 13).
+std::optional<TermSize> neededSize(const ScreenModel& screen);
+
+// The pixel picture's size in cells for a terminal: the 4:3 shape of the
+// PC's monitor, two pixels a cell, as large as fits.
+TermSize pixelPictureSize(TermSize terminal);
+
+class PictureBuilder {
+ public:
+  explicit PictureBuilder(ColourMode mode) : mode_(mode) {}
+  ColourMode mode() const { return mode_; }
+  // Text screens become one cell per PC cell (two for a 40-column grid);
+  // a painted mode-13 frame becomes half-block cells that fill `terminal`.
+  void build(const ScreenModel& screen, TermSize terminal, Picture& out);
+
+ private:
+  void refreshColours(const ScreenModel& screen);
+  void buildText(const ScreenModel& screen, Picture& out);
+  void buildDoubled(const ScreenModel& screen, Picture& out);
+  void buildPixels(const ScreenModel& screen, TermSize terminal, Picture& out);
+
+  ColourMode mode_;
+  bool primed_ = false;
+  std::array<Rgb6, 256> dac_{};
+  std::array<TermColour, 256> colours_{};
+  TermSize sampled_{};
+  std::vector<int> sampleX_, sampleY_;
+};
+
+}  // namespace pc

@@ -1,0 +1,47 @@
+// Taking over a terminal and giving it back on every way out.
+//
+// The state lives in the process, not in an object, because the signal
+// handlers must reach it: on SIGINT, SIGTERM, SIGHUP, SIGQUIT and on a crash
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) they put the terminal back with
+// async-signal-safe calls only and then let the signal end the process as
+// it would have. SIGTSTP gives the terminal back before the stop and SIGCONT
+// takes it again; SIGWINCH and SIGCONT wake the display to redraw.
+#pragma once
+
+#include <string>
+
+namespace pc::tty {
+
+// Saves the terminal's modes, switches to raw input, enters the alternate
+// screen with the cursor hidden and autowrap off, and installs the handlers.
+// One terminal at a time: a second call fails.
+bool enter(int inputFd, int outputFd, std::string& error);
+
+// Leaves the alternate screen, shows the cursor and restores the modes.
+// Safe to call more than once, and from a signal handler.
+void restore();
+
+// After restore(): removes the handlers and closes what enter() opened.
+void release();
+
+// The descriptor frames are written to: the terminal, opened apart from
+// standard output so that it can be non-blocking without affecting anyone
+// else who shares standard output.
+int outputFd();
+int inputFd();
+
+// Readable when a signal wants the display's attention.
+int wakeFd();
+
+struct Events {
+  bool resized = false;
+  bool resumed = false;
+};
+// Drains the wake-up descriptor and returns what happened since last time.
+Events takeEvents();
+
+// Writes all of `data` with a bounded wait for a slow terminal; returns
+// false when not everything went out. Async-signal-safe.
+bool writeBounded(int fd, const char* data, size_t size, int waitMs);
+
+}  // namespace pc::tty
