@@ -1,0 +1,69 @@
+#include "game/stats.h"
+
+#include "console/numeric.h"
+
+namespace game {
+namespace {
+
+std::string n(double v) {
+  return pc::bareNumberText(v);
+}
+
+// The colour of each of the 18 lines (0: an empty line).
+constexpr int kLineColours[18] = {2, 0, 15, 15, 15, 15, 0, 3, 3, 3, 0, 7, 7, 7, 7, 7, 7, 7};
+
+}  // namespace
+
+std::vector<std::string> statsLines(const GameState& s) {
+  return {
+      pc::rtrim(s.heroName) + "  Level:" + n(s.level),
+      "",
+      "Attack: " + n(s.attack) + "  Defense: " + n(s.defense),
+      "Gold: " + n(s.gold) + "  Magic: " + n(s.magic) + "  Potions: " + n(s.potions),
+      "Total gold found: " + n(s.goldFound),
+      "Total potions drunk: " + n(s.potionsDrunk),
+      "",
+      n(s.bladeKills) + " monsters have fell to your blade.",
+      n(s.magicKills) + " monsters have died by your magic.",
+      "You have won" + pc::numberText(s.kills[21]) + " duels.",
+      "",
+      "Lairs destroyed: " + n(s.lairsDestroyed) + "  Times fled: " + n(s.timesFled),
+      "Total damage dealt: " + n(s.damageDealt),
+      "Total damage received: " + n(s.damageTaken),
+      "Attacks dodged by you: " + n(s.heroDodges),
+      "Attacks dodged by monsters: " + n(s.monsterDodges),
+      "Attacks absorbed by you: " + n(s.heroAbsorbs),
+      "Attacks absorbed by monsters: " + n(s.monsterAbsorbs),
+  };
+}
+
+void showStats(Game& g) {
+  pc::Console& con = g.con;
+  const std::vector<std::string> lines = statsLines(g.state);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0) {
+      // The name in green, the level after it in red.
+      con.setColor(2);
+      con.printText(pc::rtrim(g.state.heroName));
+      con.setColor(12);
+      con.printLine("  Level:" + n(g.state.level));
+      continue;
+    }
+    if (kLineColours[i] != 0) con.setColor(kLineColours[i]);
+    con.printLine(lines[i]);
+  }
+  con.setColor(7);
+}
+
+void showFinalStats(Game& g) {
+  pc::Console& con = g.con;
+  con.clearWindow();
+  con.setColor(15);
+  con.printLine("Thanks for playing!  Final stats:");
+  con.printLine();
+  showStats(g);
+  con.waitKey();
+  con.endProgram();
+}
+
+}  // namespace game
