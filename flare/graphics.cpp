@@ -77,12 +77,17 @@ void Graphics::blendSprite(int x0, int y0, const SpriteTable& sprite) {
   const int lastColumn = std::min(kSpriteSize, kWidth - x0);
   const int firstRow = std::max(0, -y0);
   const int lastRow = std::min(kSpriteSize, kHeight - y0);
+  const int count = lastColumn - firstColumn;
   for (int j = firstRow; j < lastRow; ++j) {
-    const int16_t* cells = sprite.data() + j * kSpriteSize;
+    const int16_t* cells = sprite.data() + j * kSpriteSize + firstColumn;
     uint8_t* row = target_ + (y0 + j) * kWidth + (x0 + firstColumn);
-    for (int i = firstColumn; i < lastColumn; ++i, ++row) {
-      const int v = cells[i];
-      if (v != 0) *row = static_cast<uint8_t>((*row + v) / 2);
+    // Written without a branch so that the compiler can blend a whole row
+    // in a few vector steps.
+    for (int i = 0; i < count; ++i) {
+      const unsigned v = static_cast<uint16_t>(cells[i]);
+      const unsigned b = row[i];
+      const unsigned mixed = (b + v) >> 1;
+      row[i] = static_cast<uint8_t>(v != 0 ? mixed : b);
     }
   }
 }
