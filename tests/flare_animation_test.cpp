@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/console.h"
 #include "flare/animation.h"
 
 namespace {
@@ -106,6 +107,48 @@ TEST(FlareFrame, OddFramesCarryTheFlareEvenFramesAreBlack) {
   flare::composeFrame(graphics, *offscreen, *sprites, layout, 2);
   EXPECT_EQ(lit(), 0);
   EXPECT_EQ(std::count(display.begin(), display.end(), 0), flare::kFrameBytes);
+}
+
+// Keeps every picture the program presents.
+class RecordingDisplay final : public pc::Display {
+ public:
+  void present(const pc::ScreenModel& screen) override { shown.push_back(screen); }
+  void waitEvents(pc::InputSink&, std::optional<std::chrono::nanoseconds>) override {}
+  std::vector<pc::ScreenModel> shown;
+};
+
+TEST(Glarebloom, ShowsEachSpriteWhileComputingThenTheFirstFrame) {
+  RecordingDisplay display;
+  pc::SystemClock clock(1000.0);
+  pc::Console console(display, clock);
+  console.useKeyScript({});
+  console.setPassLimit(1);
+  EXPECT_THROW(flare::runGlarebloom(console), pc::ProgramEnd);
+
+  ASSERT_GE(display.shown.size(), 6u);
+  for (size_t n = 0; n < flare::kSpriteKinds.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << "sprite " << n);
+    const pc::ScreenModel& s = display.shown[n];
+    ASSERT_EQ(s.mode, 13);
+    EXPECT_EQ(s.dac[255], (pc::Rgb6{63, 63, 63}));
+    const flare::SpriteTable table = flare::computeSprite(flare::kSpriteKinds[n]);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const int cell = x < 33 && y < 33 ? table[static_cast<size_t>(y * 33 + x)] : 0;
+        ASSERT_EQ(s.frame[static_cast<size_t>(y * 320 + x)], cell) << x << ", " << y;
+      }
+  }
+
+  // The picture left on the display is the first frame, with the flare.
+  auto sprites = std::make_unique<flare::Sprites>();
+  for (flare::SpriteKind kind : flare::kSpriteKinds) (*sprites)[kind] = flare::computeSprite(kind);
+  auto offscreen = std::make_unique<flare::OffscreenFrame>();
+  std::vector<uint8_t> unused(flare::kFrameBytes);
+  flare::Graphics graphics(unused.data());
+  flare::composeFrame(graphics, *offscreen, *sprites, flare::layoutFlare(1000.0f), 1);
+  const std::vector<uint8_t>& last = display.shown.back().frame;
+  EXPECT_TRUE(std::equal(last.begin(), last.end(), offscreen->pixels()));
+  EXPECT_EQ(console.screen().frame, last);
 }
 
 }  // namespace
