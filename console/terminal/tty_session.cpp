@@ -91,8 +91,15 @@ void onStop(int) {
   sigaddset(&stop, SIGTSTP);
   raise(SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
-  // Continued: SIGCONT has taken the terminal again.
   install(SIGTSTP, onStop, SA_RESTART);
+  // Continued, and SIGCONT has normally taken the terminal again. When the
+  // stop was refused (a process group without a shell to resume it), take
+  // it back here.
+  if (gActive && !gOnScreen) {
+    enterScreen();
+    gResumed = 1;
+    wake();
+  }
   errno = saved;
 }
 

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless/headless_display.h"
+#include "console/palette.h"
+#include "console/terminal/frame_encoder.h"
+#include "console/terminal/picture.h"
+
+namespace {
+
+using pc::ColourMode;
+using pc::TermSize;
+
+const std::string kBegin = "\x1b[?2026h";
+const std::string kEnd = "\x1b[?2026l";
+
+// A terminal as the encoder sees it, fed from a real Console's screen.
+struct Terminal {
+  explicit Terminal(TermSize size, ColourMode mode = ColourMode::Indexed256)
+      : builder(mode), encoder(mode) {
+    encoder.resize(size);
+  }
+  std::string frame(const pc::ScreenModel& screen) {
+    std::string out;
+    builder.build(screen, encoder.size(), picture);
+    encoder.encode(picture, out);
+    return out;
+  }
+  pc::PictureBuilder builder;
+  pc::FrameEncoder encoder;
+  pc::Picture picture;
+};
+
+struct ConsoleFixture {
+  pc::HeadlessDisplay display;
+  pc::SystemClock clock;
+  pc::Console con{display, clock};
+  void put(int row, int col, std::string_view text, int fg = 7, int bg = 0) {
+    con.setColor(fg, bg);
+    con.locate(row, col);
+    con.printText(text);
+  }
+};
+
+TEST(TerminalColours, NearestXtermColourAvoidsTheThemeColours) {
+  struct Case {
+    int r, g, b, expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, 16},       {255, 255, 255, 231}, {170, 170, 170, 248},
+      {85, 85, 85, 240},   {255, 0, 0, 196},     {0, 0, 170, 19},
+      {255, 255, 85, 227}, {170, 85, 0, 130},    {128, 128, 128, 244},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pc::nearestXtermColour(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                                     static_cast<uint8_t>(c.b)),
+              c.expected)
+        << c.r << "," << c.g << "," << c.b;
+  for (int c = 0; c < 64; ++c) {
+    const pc::Rgb6 rgb = pc::egaColour(c);
+    EXPECT_GE(pc::termColour(ColourMode::Indexed256, rgb), 16u) << c;
+  }
+}
+
+struct TerminalFrame : ConsoleFixture, testing::Test {};
+
+TEST_F(TerminalFrame, UnchangedScreenWritesNoByte) {
+  Terminal term({80, 25});
+  put(5, 5, "hello", 14, 1);
+  EXPECT_FALSE(term.frame(con.screen()).empty());
+  EXPECT_EQ(term.frame(con.screen()), "");
+  // Setting a colour that is already shown changes nothing visible.
+  con.setPalette(7, 7);
+  EXPECT_EQ(term.frame(con.screen()), "");
+}
+
+TEST_F(TerminalFrame, ChangedCellsCostGlyphMoveAndColourOnlyWhenNeeded) {
+  struct Case {
+    const char* name;
+    TermSize terminal;
+    ColourMode mode;
+    void (*change)(ConsoleFixture&);
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"one cell",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(3, 5, "A"); },
+       "\x1b[3;5H\x1b[38;5;248mA"},
+      {"neighbours need one move",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(3, 5, "AB"); },
+       "\x1b[3;5H\x1b[38;5;248mAB"},
+      {"a gap on the row moves forward",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(3, 5, "A"), f.put(3, 9, "B"); },
+       "\x1b[3;5H\x1b[38;5;248mA\x1b[3CB"},
+      {"another row is addressed",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(3, 5, "A"), f.put(4, 1, "B"); },
+       "\x1b[3;5H\x1b[38;5;248mA\x1b[4HB"},
+      {"colour codes only where the colour changes",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(3, 5, "AB", 14, 1), f.put(3, 7, "C"); },
+       "\x1b[3;5H\x1b[38;5;227;48;5;19mAB\x1b[38;5;248;48;5;16mC"},
+      {"a glyph in its UTF-8 form",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(1, 1, "\xb0", 8); },
+       "\x1b[1H\x1b[38;5;240m\xe2\x96\x91"},
+      {"a blank needs only its background",
+       {80, 25},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(2, 2, " ", 7, 1); },
+       "\x1b[2;2H\x1b[48;5;19m "},
+      {"true colour",
+       {80, 25},
+       ColourMode::TrueColour,
+       [](ConsoleFixture& f) { f.put(3, 5, "A", 12); },
+       "\x1b[3;5H\x1b[38;2;255;85;85mA"},
+      {"centred in a larger terminal",
+       {100, 30},
+       ColourMode::Indexed256,
+       [](ConsoleFixture& f) { f.put(1, 1, "A"); },
+       "\x1b[3;11H\x1b[38;5;248mA"},
+  };
+  for (const Case& c : cases) {
+    ConsoleFixture f;
+    Terminal term(c.terminal, c.mode);
+    term.frame(f.con.screen());
+    c.change(f);
+    EXPECT_EQ(term.frame(f.con.screen()), kBegin + c.bytes + kEnd) << c.name;
+  }
+}
+
+TEST_F(TerminalFrame, CursorAndColoursCarryOverToTheNextFrame) {
+  Terminal term({80, 25});
+  term.frame(con.screen());
+  put(3, 5, "A");
+  term.frame(con.screen());
+  put(3, 6, "B");
+  EXPECT_EQ(term.frame(con.screen()), kBegin + "B" + kEnd);
+}
+
+TEST_F(TerminalFrame, PaletteChangeRepaintsCellsAlreadyDrawn) {
+  Terminal term({80, 25});
+  put(1, 1, "ab", 1, 0);  // foreground attribute 1
+  put(2, 1, "c", 7, 1);   // background attribute 1
+  put(3, 1, "d", 2, 0);   // not affected
+  term.frame(con.screen());
+  const long long before = term.encoder.cellsWritten();
+  con.setPalette(1, 63);
+  const std::string out = term.frame(con.screen());
+  EXPECT_EQ(term.encoder.cellsWritten() - before, 3);
+  EXPECT_NE(out.find("38;5;231"), std::string::npos) << "foreground now white";
+  EXPECT_NE(out.find("48;5;231"), std::string::npos) << "background now white";
+}
+
+TEST_F(TerminalFrame, DacChangeRepaintsMode13Cells) {
+  con.setMode(13);
+  Terminal term({80, 25});
+  con.setColor(42);
+  con.locate(1, 1);
+  con.printText("x");
+  term.frame(con.screen());
+  con.setDacEntry(42, 63, 0, 0);
+  EXPECT_EQ(term.frame(con.screen()), kBegin + "\x1b[1H\x1b[38;5;196mx" + kEnd);
+}
+
+TEST_F(TerminalFrame, FortyColumnsTakeTwoTerminalColumnsACell) {
+  con.setMode(13);
+  Terminal term({80, 25});
+  term.frame(con.screen());
+  EXPECT_EQ(term.picture.width, 80);
+  EXPECT_EQ(term.picture.height, 25);
+  con.setColor(42);
+  con.locate(2, 3);
+  con.printText("\x01");
+  // PC column 3 is terminal column 5, its blank partner stays black.
+  const std::string smile = "\xe2\x98\xba";
+  const auto colour =
+      std::to_string(pc::termColour(ColourMode::Indexed256, pc::vgaDefaultDac()[42]));
+  EXPECT_EQ(term.frame(con.screen()), kBegin + "\x1b[2;5H\x1b[38;5;" + colour + "m" + smile + kEnd);
+  const pc::TermColour black = pc::termColourRgb(ColourMode::Indexed256, 0, 0, 0);
+  EXPECT_EQ(term.picture.at(4, 1).bg, black);
+  EXPECT_EQ(term.picture.at(5, 1), pc::makeTermCell(32, black, black));
+}
+
+TEST_F(TerminalFrame, NeededSizes) {
+  EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 25}));
+  con.setTextSize(80, 50);
+  EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 50}));
+  con.setMode(13);
+  EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 25}));
+  con.frame();
+  EXPECT_EQ(pc::neededSize(con.screen()), std::nullopt) << "pixels scale to any terminal";
+}
+
+TEST(TerminalPixels, PictureKeepsTheMonitorShape) {
+  struct Case {
+    TermSize terminal, picture;
+  };
+  const std::vector<Case> cases = {
+      {{100, 60}, {100, 38}}, {{80, 24}, {64, 24}}, {{133, 50}, {133, 50}}, {{1, 1}, {1, 1}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(pc::pixelPictureSize(c.terminal), c.picture)
+        << c.terminal.cols << " x " << c.terminal.rows;
+}
+
+TEST_F(TerminalFrame, PaintedFrameIsShownAsHalfBlocks) {
+  con.setMode(13);
+  // 133 x 50 cells hold 133 x 100 half-cell pixels: cell row r shows frame
+  // rows 4r + 1 (upper half) and 4r + 3 (lower half).
+  uint8_t* frame = con.frame();
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 320; ++x) frame[y * 320 + x] = (y % 4 < 2) ? 40 : 1;
+  Terminal term({133, 50});
+  term.frame(con.screen());
+  const auto colour = [&](int index) {
+    return pc::termColour(ColourMode::Indexed256, con.screen().dac[static_cast<size_t>(index)]);
+  };
+  const pc::TermCell half{pc::kUpperHalfGlyph, colour(40), colour(1)};
+  EXPECT_EQ(term.picture.at(0, 0), half);
+  EXPECT_EQ(term.picture.at(132, 24), half);
+  EXPECT_EQ(term.picture.at(70, 25), pc::makeTermCell(32, colour(0), colour(0)));
+  // The upper-half block is sent with the lower colour as its background.
+  con.setDacEntry(40, 0, 63, 0);
+  const std::string out = term.frame(con.screen());
+  const std::string lower = std::to_string(colour(1));
+  EXPECT_EQ(out.find(kBegin + "\x1b[1H\x1b[38;5;46;48;5;" + lower + "m\xe2\x96\x80\xe2\x96\x80"),
+            0u);
+}
+
+TEST_F(TerminalFrame, PlainPictureIsOneLineARow) {
+  Terminal term({80, 25});
+  con.setTextSize(80, 25);
+  put(1, 1, "hi");
+  term.frame(con.screen());
+  std::string plain;
+  term.encoder.appendPlain(term.picture, 3, plain);
+  const std::string row1 = "\x1b[38;5;248;48;5;16mhi \x1b[0m\r\n";
+  const std::string blankRow = "\x1b[48;5;16m   \x1b[0m\r\n";
+  std::string expected = row1;
+  for (int i = 1; i < 25; ++i) expected += blankRow;
+  EXPECT_EQ(plain, expected);
+}
+
+}  // namespace

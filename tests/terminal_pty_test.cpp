@@ -1,0 +1,292 @@
+// The terminal back-end in a pseudo-terminal: it leaves the terminal as it
+// found it on every way out, waits for a larger terminal, sleeps while it
+// waits for a key, and refuses what is not a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "console/terminal/terminal_display.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+
+// The terminal's modes as `stty -g` prints them.
+std::string sttyG(const termios& t) {
+  char buffer[64];
+  std::string s;
+  std::snprintf(buffer, sizeof buffer, "%x:%x:%x:%x", t.c_iflag, t.c_oflag, t.c_cflag, t.c_lflag);
+  s = buffer;
+  for (cc_t c : t.c_cc) {
+    std::snprintf(buffer, sizeof buffer, ":%x", c);
+    s += buffer;
+  }
+  return s;
+}
+
+std::string modesOf(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  return sttyG(t);
+}
+
+// A program run on a pseudo-terminal that is its controlling terminal.
+struct PtyRun {
+  int master = -1, slave = -1;
+  pid_t pid = -1;
+  std::string output;
+  std::string modesBefore;
+
+  PtyRun(const std::string& program, const std::vector<std::string>& args, winsize size) {
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+    modesBefore = modesOf(slave);
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0), dup2(slave, 1), dup2(slave, 2);
+      close(master);
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);  // the crashes leave no core files
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      unsetenv("COLORTERM");
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~PtyRun() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
+      kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    close(master);
+    close(slave);
+  }
+  // Reads until `text` has appeared after `from`; returns where it starts.
+  size_t readUntil(const std::string& text, size_t from = 0, std::chrono::milliseconds limit = 5s) {
+    const auto end = Steady::now() + limit;
+    for (;;) {
+      if (auto at = output.find(text, from); at != std::string::npos) return at;
+      if (Steady::now() > end) return std::string::npos;
+      readSome(50);
+    }
+  }
+  void readSome(int waitMs) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, waitMs) > 0) {
+      char buffer[65536];
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) output.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  void type(const std::string& bytes) {
+    [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size());
+  }
+  // Waits for the end, reading what is left; returns the wait status.
+  int finish(std::chrono::milliseconds limit = 5s) {
+    const auto end = Steady::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (Steady::now() > end) return -1;
+      readSome(20);
+    }
+    pid = -1;
+    readSome(0);
+    readSome(0);
+    return status;
+  }
+};
+
+bool leftTerminalClean(const std::string& out) {
+  const size_t entered = out.rfind("\x1b[?1049h"), left = out.rfind("\x1b[?1049l");
+  const size_t hidden = out.rfind("\x1b[?25l"), shown = out.rfind("\x1b[?25h");
+  return entered != std::string::npos && left != std::string::npos && left > entered &&
+         hidden != std::string::npos && shown != std::string::npos && shown > hidden;
+}
+
+constexpr winsize kRoomy{60, 100, 0, 0};
+
+TEST(TerminalPty, TerminalIsLeftAsFoundOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+    int signal;        // sent once the first frame is up (0: none)
+    std::string keys;  // typed once the first frame is up
+    int exitCode;      // -1: ended by a signal
+    int endSignal;
+  };
+  const std::string snow = testing_support::programPath("snowcells");
+  const std::string probe = SUITE_BINARY_DIR "/tests/terminal_probe";
+  const std::vector<Case> cases = {
+      {"Ctrl+C in snowcells", snow, {"--display=terminal"}, 0, "\x03", 0, 0},
+      {"normal end of the probe", probe, {"wait"}, 0, "x", 0, 0},
+      {"SIGTERM", snow, {"--display=terminal"}, SIGTERM, "", -1, SIGTERM},
+      {"SIGHUP", snow, {"--display=terminal"}, SIGHUP, "", -1, SIGHUP},
+      {"SIGINT", snow, {"--display=terminal"}, SIGINT, "", -1, SIGINT},
+      {"SIGQUIT", snow, {"--display=terminal"}, SIGQUIT, "", -1, SIGQUIT},
+      {"a real crash", probe, {"crash"}, 0, "", -1, SIGSEGV},
+      {"an uncaught exception", probe, {"throw"}, 0, "", -1, SIGABRT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run(c.program, c.args, kRoomy);
+    ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+    if (c.signal) kill(run.pid, c.signal);
+    if (!c.keys.empty()) run.type(c.keys);
+    const int status = run.finish();
+    if (c.exitCode >= 0) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.endSignal);
+    }
+    EXPECT_EQ(modesOf(run.slave), run.modesBefore);
+    EXPECT_TRUE(leftTerminalClean(run.output)) << testing::PrintToString(
+        run.output.substr(run.output.size() > 200 ? run.output.size() - 200 : 0));
+  }
+}
+
+TEST(TerminalPty, LastScreenStaysInTheNormalScreen) {
+  PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
+  run.type("\x03");
+  ASSERT_TRUE(WIFEXITED(run.finish()));
+  const size_t left = run.output.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  const std::string after = run.output.substr(left);
+  EXPECT_NE(after.find("*Break*"), std::string::npos);
+  EXPECT_NE(after.find("\xe2\x96\x91"), std::string::npos) << "the snow is still there";
+  // The line ends pass through the terminal's own output processing.
+  EXPECT_NE(after.find("\x1b[0m\r", after.size() - 12), std::string::npos)
+      << "ends with the colours reset";
+}
+
+TEST(TerminalPty, TooSmallTerminalPausesUntilItIsLargeEnough) {
+  struct Case {
+    const char* name;
+    bool enlarge;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {{"enlarged, then Ctrl+C", true, 0},
+                                   {"Ctrl+C while too small", false, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"},
+               winsize{20, 60, 0, 0});
+    const size_t notice = run.readUntil("60 x 20");
+    ASSERT_NE(notice, std::string::npos);
+    EXPECT_NE(run.output.find("80 x 50"), std::string::npos);
+    // No snow is drawn while it waits.
+    EXPECT_EQ(run.output.find("\xe2\x96\x91"), std::string::npos);
+    if (c.enlarge) {
+      winsize roomy = kRoomy;
+      ioctl(run.master, TIOCSWINSZ, &roomy);
+      EXPECT_NE(run.readUntil("\xe2\x96\x91", notice), std::string::npos) << "did not go on";
+    }
+    run.type("\x03");
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    if (c.exitCode == 5) {
+      EXPECT_NE(run.output.find("Illegal function call"), std::string::npos);
+    }
+    EXPECT_EQ(modesOf(run.slave), run.modesBefore);
+  }
+}
+
+TEST(TerminalPty, NotATerminalIsABadCommandLine) {
+  const auto run = testing_support::runProgram("snowcells", {"--display=terminal"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("not a terminal"), std::string::npos) << run.err;
+}
+
+// The back-end on a pseudo-terminal in this process, its output drained.
+struct InProcess : testing::Test {
+  int master = -1, slave = -1;
+  std::atomic<bool> draining{true};
+  std::thread drain;
+  void SetUp() override {
+    winsize size = kRoomy;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    drain = std::thread([this] {
+      char buffer[65536];
+      while (draining) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
+      }
+    });
+  }
+  void TearDown() override {
+    draining = false;
+    drain.join();
+    close(slave);
+    if (master >= 0) close(master);
+  }
+};
+
+double threadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(InProcess, WaitingForAKeyCostsNoCpu) {
+  std::string error;
+  auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::Indexed256, error);
+  ASSERT_TRUE(display) << error;
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  std::thread typist([this] {
+    std::this_thread::sleep_for(200ms);
+    [[maybe_unused]] ssize_t n = write(master, "k", 1);
+  });
+  const double cpuBefore = threadCpuSeconds();
+  const auto wallBefore = Steady::now();
+  con.waitKey();
+  const double cpu = threadCpuSeconds() - cpuBefore;
+  const auto wall = Steady::now() - wallBefore;
+  typist.join();
+  EXPECT_GE(wall, 190ms);
+  EXPECT_LT(cpu, 0.02) << "seconds of CPU while waiting";
+  EXPECT_EQ(con.pollKey(), "k");
+}
+
+TEST_F(InProcess, HangUpEndsTheRun) {
+  std::string error;
+  auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::Indexed256, error);
+  ASSERT_TRUE(display) << error;
+  struct Sink final : pc::InputSink {
+    bool closed = false;
+    void keyPressed(pc::Key) override {}
+    void breakPressed() override {}
+    void closeRequested() override { closed = true; }
+  } sink;
+  draining = false;
+  drain.join();
+  drain = std::thread([] {});
+  close(master);
+  master = -1;
+  display->waitEvents(sink, std::nullopt);
+  EXPECT_TRUE(sink.closed);
+}
+
+}  // namespace
