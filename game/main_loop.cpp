@@ -1,6 +1,7 @@
 #include "game/main_loop.h"
 
 #include "console/numeric.h"
+#include "game/save.h"
 #include "game/screen.h"
 #include "game/stats.h"
 #include "game/title.h"
@@ -83,14 +84,15 @@ void saveAndQuit(Game& g) {
   } while (key != "Y" && key != "N");
   if (key == "Y") {
     con.discardKeys();
-    // command: save and quit (saveGame); returns only when the file name
-    // is cancelled
+    // Returns only when the file name is cancelled or the file could not be
+    // written; either way the game goes on in town.
+    saveGame(g);
   }
   restoreMessageRow(g);
 }
 
 void loadCommand(Game& g) {
-  // command: load a saved game (loadGame)
+  loadGame(g);
   restoreMessageRow(g);
 }
 
