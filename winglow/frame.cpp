@@ -23,6 +23,7 @@ struct Frame {
   int memoryPitch = 0;
   bool memoryOpen = false;
   int active = 0;
+  int framesDrawn = 0;
   RowConverter converter = nullptr;
   const PixelLayout* layout = nullptr;
   bool screenSaverWasEnabled = false;
@@ -69,7 +70,8 @@ void ReleaseVideo() {
   frame.window = nullptr;
   if (frame.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   frame.videoStarted = false;
-  SDL_Quit();
+  // Shut SDL down altogether unless someone else still uses a part of it.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int OpenMemory() {
@@ -189,6 +191,7 @@ int PresentFrame(const int32_t* buffer) {
     SDL_RenderCopy(frame.renderer, frame.texture, nullptr, nullptr);
     SDL_RenderPresent(frame.renderer);
   }
+  ++frame.framesDrawn;
   SDL_Delay(0);
   return 1;
 }
@@ -242,6 +245,9 @@ int ScreenWindowProc(const SDL_Event& event) {
 
 bool ScreenActive() {
   return frame.active != 0;
+}
+int ScreenFramesDrawn() {
+  return frame.framesDrawn;
 }
 const PixelLayout* ScreenLayout() {
   return frame.layout;

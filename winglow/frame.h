@@ -42,6 +42,7 @@ int ScreenWindowProc(const SDL_Event& event);
 
 // What the frame holds, for tests and screenshots.
 bool ScreenActive();
+int ScreenFramesDrawn();  // frames converted and presented so far
 const PixelLayout* ScreenLayout();
 // The presented picture as 8-bit RGB rows: the memory surface read back
 // through its layout, or, for a window (whose pixels cannot be read back),

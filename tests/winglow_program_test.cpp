@@ -1,0 +1,103 @@
+// Whole runs of winglow on the memory surface, read back from its PNGs.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+#include "winglow/rows.h"
+
+namespace {
+
+using testing_support::runProgram;
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::path(::testing::TempDir()) / ("winglow_" + name)).string();
+}
+
+std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return rgb;
+}
+
+// The first frame at a fixed time, shot from the memory surface.
+std::vector<uint8_t> FirstFrame(const std::string& format, int frames = 1) {
+  const std::string path = TempPath(format + std::to_string(frames) + ".png");
+  std::vector<std::string> args{"--display=headless", "--time=2.5",
+                                "--frames=" + std::to_string(frames), "--screenshot=" + path};
+  if (!format.empty()) args.push_back("--pixel-format=" + format);
+  const auto run = runProgram("winglow", args);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb = ReadPng(path, w, h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  return rgb;
+}
+
+// Each layout shows the 32-bit picture, less the bits it cannot hold.
+TEST(WinglowProgramTest, EveryPixelFormatShowsTheSamePicture) {
+  const std::vector<uint8_t> reference = FirstFrame("xrgb8888");
+  ASSERT_EQ(reference.size(), 320u * 240 * 3);
+  size_t lit = 0;
+  for (uint8_t v : reference) lit += v != 0;
+  EXPECT_GT(lit, 10000u) << "the first frame shows the flare";
+  EXPECT_EQ(FirstFrame(""), reference) << "32 bits is the default";
+  for (const winglow::PixelLayout& layout : winglow::kPixelLayouts) {
+    const std::vector<uint8_t> shot = FirstFrame(layout.name);
+    ASSERT_EQ(shot.size(), reference.size()) << layout.name;
+    const uint32_t masks[3] = {layout.redMask, layout.greenMask, layout.blueMask};
+    size_t wrong = 0;
+    for (size_t i = 0; i < shot.size(); ++i) {
+      const int bits = std::popcount(masks[i % 3]);
+      uint32_t v = reference[i] >> (8 - bits);
+      if (bits < 8) v = (v << (8 - bits)) | (v >> (2 * bits - 8));
+      wrong += shot[i] != v;
+    }
+    EXPECT_EQ(wrong, 0u) << layout.name;
+  }
+}
+
+TEST(WinglowProgramTest, TheSecondFrameIsBlack) {
+  const std::vector<uint8_t> second = FirstFrame("xrgb8888", 2);
+  ASSERT_EQ(second.size(), 320u * 240 * 3);
+  EXPECT_EQ(second, std::vector<uint8_t>(second.size(), 0));
+}
+
+TEST(WinglowProgramTest, RefusalsAndFailures) {
+  // A display that cannot be opened: status -1, and nothing is shown.
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const std::string shot = TempPath("none.png");
+  std::filesystem::remove(shot);
+  auto run = runProgram("winglow", {"--display=window", "--frames=1", "--screenshot=" + shot});
+  EXPECT_EQ(run.exitStatus, 255);
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  unsetenv("SDL_VIDEODRIVER");
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--display=terminal"}, 2},
+      {{"--display=headless", "--pixel-format=rgb332"}, 2},
+      {{"--display=headless", "--frames=0"}, 2},
+      {{"--display=headless", "--frames=3"}, 0},
+  };
+  for (const Case& c : cases) {
+    run = runProgram("winglow", c.args);
+    EXPECT_EQ(run.exitStatus, c.status) << c.args.back() << run.err;
+  }
+}
+
+}  // namespace
