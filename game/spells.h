@@ -1,0 +1,29 @@
+// The spell menu on the message row (for the map, the apothecary's counter
+// and a fight) and what each spell does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/numeric.h"
+#include "game/game.h"
+
+namespace game {
+
+// How the spell menu is used: which spells it walks through and what it shows.
+inline constexpr int kMenuMap = 1;         // known spells 1..6, with magic costs
+inline constexpr int kMenuApothecary = 2;  // all nine, known or not, with prices
+inline constexpr int kMenuFight = 3;       // known spells 5..9, with magic costs
+
+// Returns the chosen spell 1..9, or 0 when nothing was chosen.
+int chooseSpell(Game& g, int mode);
+// Spells 1 to 6. foeHp is 0 on the map; in a fight it is the opponent's hit
+// points, for the combat status line.
+void castSpell(Game& g, int spell, int foeHp);
+
+// The attack spells 7 to 9: the damage against an opponent of the given
+// defense (its draws, in order) and the line that tells of it.
+int attackSpellDamage(pc::Random& rng, int spell, int opponentDefense);
+std::string attackSpellLine(int spell, std::string_view opponentName);
+
+}  // namespace game
