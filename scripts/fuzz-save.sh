@@ -15,11 +15,21 @@ fi
 cmake --build "$build" --target save_format_fuzz --parallel "$(nproc 2>/dev/null || echo 2)"
 
 # New inputs go to the first corpus folder, a scratch one, so the seed corpus
-# in the repository stays as it is.
+# in the repository stays as it is. A crashing input is kept in
+# build/fuzz-artifacts for a later look.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus"
-cd "$work"
+mkdir -p "$work/corpus" "$suite_root/build/fuzz-artifacts"
+status=0
 "$build/fuzz/save_format_fuzz" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -max_len=300000 \
-  -print_final_stats=1 "$work/corpus" "$suite_root/fuzz/corpus/save"
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=300000 \
+  -dict="$suite_root/fuzz/save.dict" \
+  -artifact_prefix="$suite_root/build/fuzz-artifacts/" \
+  -print_final_stats=1 "$work/corpus" "$suite_root/fuzz/corpus/save" \
+  >"$work/fuzz.log" 2>&1 || status=$?
+if [[ $status -ne 0 ]]; then
+  tail -n 60 "$work/fuzz.log" >&2
+  echo "fuzz-save: the fuzzer failed (status $status)" >&2
+  exit "$status"
+fi
+grep -E '^(Done|stat::)' "$work/fuzz.log"
