@@ -230,7 +230,27 @@ void Console::printText(std::string_view item) {
   if (item.empty()) return;
   const int left = screen_.cols - screen_.cursorCol + 1;
   if (static_cast<int>(item.size()) > left && (screen_.cursorCol != 1 || wrapPending_)) lineEnd();
-  for (char c : item) putGlyph(static_cast<uint8_t>(c));
+  if (screen_.mode != 0) {
+    for (char c : item) putGlyph(static_cast<uint8_t>(c));
+    return;
+  }
+  // Text mode: plain glyphs, by far the most printed, go straight into their
+  // cells here; the effect programs print whole rows of them at full speed.
+  const uint8_t attr = currentAttribute();
+  for (char c : item) {
+    const uint8_t glyph = static_cast<uint8_t>(c);
+    if (isControlCode(glyph)) {
+      putGlyph(glyph);
+      continue;
+    }
+    if (wrapPending_) lineEnd();
+    screen_.at(screen_.cursorRow, screen_.cursorCol) = Cell{glyph, attr};
+    if (screen_.cursorCol == screen_.cols) {
+      wrapPending_ = true;
+    } else {
+      ++screen_.cursorCol;
+    }
+  }
 }
 
 void Console::printText(double number) {
@@ -358,8 +378,18 @@ void Console::presentIfDue() {
 }
 
 void Console::waitForRetrace() {
-  const Clock::Duration phase = clock_.now() % kRetracePeriod;
-  if (phase >= kRetraceLength) clock_.sleepFor(kRetracePeriod - phase);
+  // A wait that starts inside a retrace returns at once, but only once per
+  // retrace: a program that composes its frame in less time than the retrace
+  // lasts would otherwise show many frames in one and flicker unevenly.
+  const Clock::Duration now = clock_.now();
+  const long long retrace = now / kRetracePeriod;
+  const Clock::Duration phase = now % kRetracePeriod;
+  if (phase < kRetraceLength && retrace != lastRetrace_) {
+    lastRetrace_ = retrace;
+  } else {
+    clock_.sleepFor(kRetracePeriod - phase);
+    lastRetrace_ = retrace + 1;
+  }
   presentNow();
   if (!script_) pumpEvents(Clock::Duration::zero());
 }

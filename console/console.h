@@ -147,7 +147,8 @@ class Console final : private InputSink {
   int serviceCountdown_ = kServiceInterval;
   static constexpr int kServiceInterval = 1024;
   Clock::Duration lastPresent_{};
-  Clock::Duration nextRetrace_{};
+  // The retrace a wait last returned in, counted from the clock's start.
+  long long lastRetrace_ = -1;
   std::optional<long long> passLimit_;
   long long passes_ = 0;
 };

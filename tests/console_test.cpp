@@ -245,3 +245,37 @@ TEST_F(ConsoleTest, PassLimitEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock whose sleeps pass at once, so retrace waits can be measured.
+class FakeClock final : public pc::Clock {
+ public:
+  Duration now() const override { return now_; }
+  double secondsSinceMidnight() const override { return 0; }
+  void sleepFor(Duration d) override {
+    now_ += d;
+    slept_ += d;
+  }
+  Duration now_{};
+  Duration slept_{};
+};
+
+TEST(Retrace, ReturnsAtOnceOnlyOncePerRetrace) {
+  using std::chrono::microseconds;
+  pc::HeadlessDisplay display;
+  FakeClock clock;
+  pc::Console con(display, clock);
+  const auto period = std::chrono::nanoseconds(14268185);  // 70.086 Hz
+  clock.now_ = period * 10 + microseconds(100);            // inside a retrace
+  con.waitForRetrace();
+  EXPECT_EQ(clock.slept_.count(), 0);
+  con.waitForRetrace();  // the same retrace again: wait for the next one
+  EXPECT_EQ(clock.now_, period * 11);
+  clock.now_ += period / 2;  // between retraces
+  con.waitForRetrace();
+  EXPECT_EQ(clock.now_, period * 12);
+  EXPECT_EQ(display.presents(), 3);
+}
+
+}  // namespace
