@@ -1,5 +1,6 @@
 #include "console/window/sdl_display.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,7 +97,20 @@ bool SdlDisplay::makeTexture(int width, int height) {
   return true;
 }
 
-void SdlDisplay::upload(RowSpan rows) {
+void SdlDisplay::markChanged(RowSpan rows) {
+  if (rows.empty()) return;
+  if (notUploaded_.empty()) {
+    notUploaded_ = rows;
+  } else {
+    notUploaded_.first = std::min(notUploaded_.first, rows.first);
+    notUploaded_.end = std::max(notUploaded_.end, rows.end);
+  }
+  redrawPending_ = true;
+}
+
+void SdlDisplay::upload() {
+  const RowSpan rows = notUploaded_;
+  notUploaded_ = {};
   if (!texture_ || rows.empty()) return;
   const int width = picture_.width();
   const SDL_Rect area{0, rows.first, width, rows.end - rows.first};
@@ -108,8 +122,13 @@ void SdlDisplay::upload(RowSpan rows) {
 void SdlDisplay::present(const ScreenModel& screen) {
   RowSpan changed = picture_.update(screen);
   if (makeTexture(picture_.width(), picture_.height())) changed = {0, picture_.height()};
-  upload(changed);
-  if (!changed.empty() || redrawPending_) draw();
+  markChanged(changed);
+  drawIfDue();
+}
+
+void SdlDisplay::finish(const ScreenModel& screen) {
+  present(screen);
+  if (redrawPending_) draw();
 }
 
 void SdlDisplay::compose() {
@@ -123,13 +142,33 @@ void SdlDisplay::compose() {
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
 }
 
+// Where drawing is cheap (a graphics card) the picture is shown at every
+// present. Where it is slow (a software renderer, a remote display) it is
+// shown less often, so that drawing takes at most about a tenth of the
+// program's time: a program that runs flat out is not slowed by its window.
+void SdlDisplay::drawIfDue() {
+  if (!redrawPending_) return;
+  constexpr double kShareOfTime = 0.08;
+  const double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - lastDraw_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+  if (sinceLast * kShareOfTime < drawSeconds_) return;
+  draw();
+}
+
 void SdlDisplay::draw() {
+  const Uint64 start = SDL_GetPerformanceCounter();
   redrawPending_ = false;
+  upload();
   compose();
   SDL_RenderPresent(renderer_);
+  lastDraw_ = SDL_GetPerformanceCounter();
+  const double seconds =
+      static_cast<double>(lastDraw_ - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  drawSeconds_ = drawSeconds_ == 0 ? seconds : 0.75 * drawSeconds_ + 0.25 * seconds;
 }
 
 std::vector<uint32_t> SdlDisplay::capture(Size& size) {
+  upload();
   compose();
   SDL_GetRendererOutputSize(renderer_, &size.w, &size.h);
   std::vector<uint32_t> pixels(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
@@ -164,8 +203,7 @@ bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
         break;
       case Action::Kind::ReloadTexture:
         // The card forgot the texture's contents: send the whole picture again.
-        upload(RowSpan{0, picture_.height()});
-        redrawPending_ = true;
+        markChanged(RowSpan{0, picture_.height()});
         break;
     }
   }
@@ -177,10 +215,12 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
   bool delivered = false;
   const auto drain = [&] {
     while (SDL_PollEvent(&event)) delivered |= handle(event, sink);
-    if (redrawPending_) draw();
   };
   drain();
-  if (timeout && timeout->count() <= 0) return;
+  if (timeout && timeout->count() <= 0) {
+    drawIfDue();
+    return;
+  }
   const Uint64 start = SDL_GetTicks64();
   const Uint64 limit =
       timeout ? static_cast<Uint64>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count())
@@ -188,6 +228,8 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
   // Events that mean nothing to the program (the mouse moving) do not end
   // the wait; it sleeps in SDL until something comes.
   while (!delivered) {
+    // Whatever the program waits for, the user sees its latest picture.
+    if (redrawPending_) draw();
     if (!timeout) {
       if (!SDL_WaitEvent(&event)) return;
     } else {
@@ -198,6 +240,7 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
     delivered |= handle(event, sink);
     drain();
   }
+  drawIfDue();
 }
 
 }  // namespace pc::window

@@ -27,6 +27,7 @@ class SdlDisplay final : public Display {
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
+  void finish(const ScreenModel& screen) override;
 
   bool fullscreen() const;
   void setFullscreen(bool on);
@@ -42,8 +43,12 @@ class SdlDisplay final : public Display {
   // break, the close).
   bool handle(const SDL_Event& event, InputSink& sink);
   bool makeTexture(int width, int height);
-  void upload(RowSpan rows);
+  void markChanged(RowSpan rows);
+  void upload();
   void compose();
+  // Shows the picture now, or when drawing has been slow, once enough time
+  // has passed since the last time.
+  void drawIfDue();
   void draw();
 
   bool videoStarted_ = false;
@@ -53,6 +58,9 @@ class SdlDisplay final : public Display {
   Size textureSize_;
   Picture picture_;
   bool redrawPending_ = false;
+  RowSpan notUploaded_;
+  Uint64 lastDraw_ = 0;
+  double drawSeconds_ = 0;  // a running average of what one draw costs
 };
 
 }  // namespace pc::window

@@ -1,0 +1,141 @@
+// The window must not slow a program down: the same snow steps run in a
+// window and unseen, in one run, and their rates are compared. And the
+// window's picture redraws only the cells that changed.
+//
+// Runs on SDL's off-screen video driver, so no X server is needed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless/headless_display.h"
+#include "console/window/sdl_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<pc::window::SdlDisplay> openWindow() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto display = pc::window::SdlDisplay::open({"window_bench", 1, false}, error);
+  if (!display) std::fprintf(stderr, "window_bench: %s\n", error.c_str());
+  return display;
+}
+
+// The steps of the grey snow program, with the break check before every
+// statement, for a given time; returns the number of steps done.
+long long snowSteps(pc::Console& con, std::chrono::milliseconds time) {
+  pc::Random& rng = con.random();
+  static constexpr char kShades[] = {'\xB0', '\xB1', '\xB2', '\xDB'};
+  long long steps = 0;
+  const auto end = Clock::now() + time;
+  while ((steps & 255) != 0 || Clock::now() < end) {
+    con.checkBreak();
+    con.setColor(8, 0);
+    con.checkBreak();
+    const float column = static_cast<float>(1 + rng.pick(78));
+    con.checkBreak();
+    const float row = static_cast<float>(1 + rng.pick(48));
+    con.checkBreak();
+    con.locate(pc::toInteger(row), pc::toInteger(column));
+    for (int test = 1; test <= 4; ++test) {
+      con.checkBreak();
+      if (1 + rng.pick(4) == test) {
+        con.checkBreak();
+        con.printLine(std::string_view(&kShades[test - 1], 1));
+        break;
+      }
+    }
+    ++steps;
+  }
+  return steps;
+}
+
+void BM_SnowStepsWindowVsHeadless(benchmark::State& state) {
+  auto window = openWindow();
+  if (!window) {
+    state.SkipWithError("no window");
+    return;
+  }
+  pc::HeadlessDisplay headless;
+  pc::SystemClock clock;
+  pc::Console unseen(headless, clock);
+  pc::Console shown(*window, clock);
+  unseen.setTextSize(80, 50);
+  shown.setTextSize(80, 50);
+  long long unseenSteps = 0, shownSteps = 0;
+  double unseenSeconds = 0, shownSeconds = 0;
+  const long long cellsBefore = window->picture().cellsRedrawn();
+  for (auto _ : state) {
+    // Alternate, so that a change in the machine's load hits both alike.
+    for (int round = 0; round < 2; ++round) {
+      auto t0 = Clock::now();
+      unseenSteps += snowSteps(unseen, std::chrono::milliseconds(250));
+      auto t1 = Clock::now();
+      shownSteps += snowSteps(shown, std::chrono::milliseconds(250));
+      auto t2 = Clock::now();
+      unseenSeconds += std::chrono::duration<double>(t1 - t0).count();
+      shownSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+  }
+  const double unseenRate = static_cast<double>(unseenSteps) / unseenSeconds;
+  const double shownRate = static_cast<double>(shownSteps) / shownSeconds;
+  state.counters["headless_steps_per_s"] = unseenRate;
+  state.counters["window_steps_per_s"] = shownRate;
+  state.counters["window_vs_headless"] = shownRate / unseenRate;
+  state.counters["cells_redrawn_per_step"] =
+      static_cast<double>(window->picture().cellsRedrawn() - cellsBefore) /
+      static_cast<double>(shownSteps);
+}
+BENCHMARK(BM_SnowStepsWindowVsHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The window's picture after a few cells changed, against after every cell
+// changed: the cells redrawn per update and what each update costs.
+void BM_PictureRedrawsChangedCells(benchmark::State& state) {
+  pc::HeadlessDisplay display;
+  pc::SystemClock clock;
+  pc::Console con(display, clock);
+  con.setTextSize(80, 50);
+  pc::window::Picture picture;
+  picture.update(con.screen());  // the first update draws everything
+  constexpr int kFew = 16;
+  long long updates = 0, fewCells = 0, allCells = 0;
+  double fewSeconds = 0, allSeconds = 0;
+  char glyph = 'a';
+  for (auto _ : state) {
+    glyph = glyph == 'z' ? 'a' : static_cast<char>(glyph + 1);
+    for (int i = 0; i < kFew; ++i) {
+      con.locate(1 + con.random().pick(50), 1 + con.random().pick(80));
+      con.printText(std::string_view(&glyph, 1));
+    }
+    long long before = picture.cellsRedrawn();
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(picture.update(con.screen()));
+    auto t1 = Clock::now();
+    fewSeconds += std::chrono::duration<double>(t1 - t0).count();
+    fewCells += picture.cellsRedrawn() - before;
+
+    con.setColor(1 + static_cast<int>(updates % 15), 0);
+    con.clearWindow();
+    before = picture.cellsRedrawn();
+    t0 = Clock::now();
+    benchmark::DoNotOptimize(picture.update(con.screen()));
+    t1 = Clock::now();
+    allSeconds += std::chrono::duration<double>(t1 - t0).count();
+    allCells += picture.cellsRedrawn() - before;
+    ++updates;
+  }
+  const auto n = static_cast<double>(updates);
+  state.counters["cells_per_update_few"] = static_cast<double>(fewCells) / n;
+  state.counters["cells_per_update_all"] = static_cast<double>(allCells) / n;
+  state.counters["update_time_few_vs_all"] = fewSeconds / allSeconds;
+}
+BENCHMARK(BM_PictureRedrawsChangedCells)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
