@@ -1,10 +1,13 @@
 #include "game/main_loop.h"
 
 #include "console/numeric.h"
+#include "game/encounters.h"
 #include "game/save.h"
 #include "game/screen.h"
+#include "game/spells.h"
 #include "game/stats.h"
 #include "game/title.h"
+#include "game/town.h"
 #include "game/world.h"
 
 namespace game {
@@ -28,7 +31,8 @@ void restoreMessageRow(Game& g) {
   con.endProgram();
 }
 
-// Returns true when the hero jumped.
+}  // namespace
+
 bool jump(Game& g, int dx, int dy) {
   GameState& s = g.state;
   const int tx = s.heroX + dx * s.move;
@@ -55,19 +59,21 @@ void afterMove(Game& g) {
   GameState& s = g.state;
   if (s.health <= 0) starve(g);
   if (s.heroTile() >= TILE_INN && s.heroTile() <= TILE_ELDER) {
-    // after-move: town buildings (visitBuilding)
+    visitBuilding(g);
   }
   if (s.heroTile() < 10) {
-    // after-move: roaming monsters attack (monsterEncounter)
+    monsterEncounter(g);
   }
   if (s.heroTile() == TILE_LAIR) {
-    // after-move: the lair question (enterLair)
+    enterLair(g);
   }
   if (s.heroTile() == TILE_TOWN) {
-    // after-move: a peasant may speak (peasantGossip)
+    peasantGossip(g);
   }
   wanderMonsters(g);
 }
+
+namespace {
 
 void saveAndQuit(Game& g) {
   pc::Console& con = g.con;
@@ -103,7 +109,7 @@ void unstick(Game& g) {
       canMoveTo(s, s.heroX + m, s.heroY) || canMoveTo(s, s.heroX - m, s.heroY))
     return;
   s.magic = static_cast<int16_t>(s.magic + 3);
-  // command: the Town Gate spell as a gift (castSpell(2, 0))
+  castSpell(g, 2, 0);
 }
 
 void statsView(Game& g) {
@@ -120,14 +126,15 @@ void statsView(Game& g) {
 void search(Game& g) {
   GameState& s = g.state;
   if (s.heroTile() >= 11) return;
-  // command: search for buried gold (searchCaches)
+  searchCaches(g);
   s.health = static_cast<int16_t>(s.health - 1);
   drawStatusLine(g);
   if (s.health <= 0) starve(g);
 }
 
 void cast(Game& g) {
-  // command: r := chooseSpell(1); castSpell(r, 0) for r 1..6
+  const int r = chooseSpell(g, kMenuMap);
+  if (r >= 1 && r <= 6) castSpell(g, r, 0);
   restoreMessageRow(g);
 }
 

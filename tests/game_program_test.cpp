@@ -1,0 +1,196 @@
+// tarnhollow run whole, headless, with a seed and a key script.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+
+#include "console/numeric.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+using testing_support::runProgram;
+using testing_support::writeTempFile;
+
+struct Screen {
+  // cells[row][col] = {glyph, colour}, both 1-based.
+  std::vector<std::vector<std::pair<int, int>>> cells;
+
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 1; c <= 40; ++c) s += static_cast<char>(cells[r][c].first);
+    return pc::rtrim(s);
+  }
+  int glyph(int r, int c) const { return cells[r][c].first; }
+  int colour(int r, int c) const { return cells[r][c].second; }
+  // The hero's screen place, when he is on it.
+  std::optional<std::pair<int, int>> hero() const {
+    for (int r = 2; r <= 21; ++r)
+      for (int c = 2; c <= 39; ++c)
+        if (cells[r][c] == std::pair{1, 42}) return std::pair{r, c};
+    return std::nullopt;
+  }
+};
+
+Screen parseDump(const std::string& dump) {
+  Screen s;
+  s.cells.assign(26, std::vector<std::pair<int, int>>(41, {32, 0}));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < dump.size()) {
+    size_t end = dump.find('\n', start);
+    if (end == std::string::npos) end = dump.size();
+    lines.push_back(dump.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_GE(lines.size(), 27u);
+  EXPECT_EQ(lines[0], "screen mode=13 cols=40 rows=25");
+  for (int r = 1; r <= 25 && r + 1 < static_cast<int>(lines.size()); ++r) {
+    const std::string& line = lines[static_cast<size_t>(r + 1)];
+    for (int c = 1; c <= 40 && c * 4 <= static_cast<int>(line.size()); ++c) {
+      const int glyph = std::stoi(line.substr(static_cast<size_t>((c - 1) * 4), 2), nullptr, 16);
+      const int colour =
+          std::stoi(line.substr(static_cast<size_t>((c - 1) * 4 + 2), 2), nullptr, 16);
+      s.cells[r][c] = {glyph, colour};
+    }
+  }
+  return s;
+}
+
+struct GameRun {
+  int status;
+  std::string dump;
+  Screen screen;
+};
+
+GameRun play(int seed, const std::string& keys) {
+  const std::string file = writeTempFile("keys.txt", keys);
+  auto run = runProgram("tarnhollow", {"--display=headless", "--seed=" + std::to_string(seed),
+                                       "--keys=" + file, "--dump=-"});
+  EXPECT_EQ(run.err, "");
+  return {run.exitStatus, run.out, parseDump(run.out)};
+}
+
+TEST(TarnhollowProgram, TitleScreen) {
+  const GameRun run = play(1, "bo");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.screen.row(1), "The Tarnhollow");
+  EXPECT_EQ(run.screen.colour(1, 1), 15);
+  EXPECT_EQ(run.screen.colour(2, 1), 7);
+  EXPECT_EQ(run.screen.row(4), "What is your name, adventurer?");
+  EXPECT_EQ(run.screen.colour(4, 1), 2);
+  EXPECT_EQ(run.screen.row(5), " > Bo\xfe");
+  EXPECT_EQ(run.screen.colour(5, 6), 12);
+}
+
+TEST(TarnhollowProgram, NameEntry) {
+  struct Case {
+    const char* keys;
+    const char* shown;   // row 5 of the title while typing
+    const char* stored;  // as the statistics show it
+  };
+  const Case cases[] = {
+      {"bob", " > Bob\xfe", "Bob"},
+      {" 1{Up}.b{Right}ob", " > Bob\xfe", "Bob"},
+      {"bob{Backspace}", " > Bo\xfe", "Bo"},
+      {"a{Backspace}{Backspace}b", " > B\xfe", "B"},
+      {"jo e  ", " > Jo e  \xfe", "Jo e"},
+      {"abcdefghijklmnopqrstuvw", " > Abcdefghijklmnopqrst\xfe", "Abcdefghijklmnopqrst"},
+      {"ABCDEFGHIJKLMNOPQRS T", " > ABCDEFGHIJKLMNOPQRS \xfe", "ABCDEFGHIJKLMNOPQRS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(play(3, c.keys).screen.row(5), c.shown);
+    const GameRun stats = play(3, std::string(c.keys) + "{Enter}H");
+    EXPECT_EQ(stats.screen.row(1), std::string(c.stored) + "  Level:1");
+  }
+}
+
+TEST(TarnhollowProgram, EnterAtOnceGivesAStockName) {
+  const std::set<std::string> stock = {"Harvin the Heavy", "Flan the Flatulent", "Vlad Ironfist",
+                                       "Lonnie Steelbender", "Grimwald the Lost"};
+  std::set<std::string> seen;
+  for (int seed = 1; seed <= 12; ++seed) {
+    const std::string line = play(seed, "{Enter}H").screen.row(1);
+    const std::string name = line.substr(0, line.find("  Level:"));
+    EXPECT_TRUE(stock.count(name)) << line;
+    seen.insert(name);
+  }
+  EXPECT_GE(seen.size(), 2u);
+}
+
+TEST(TarnhollowProgram, FirstScreenAndWalkThroughTown) {
+  const GameRun start = play(7, "x{Enter}");
+  ASSERT_TRUE(start.screen.hero());
+  auto [r0, c0] = *start.screen.hero();
+  EXPECT_EQ(start.screen.row(23),
+            "[\x03"
+            "150 $0 \x15"
+            "0 \xeb"
+            "1 A:1 D:1 Lvl:1]");
+  EXPECT_EQ(start.screen.glyph(1, 1), 201);
+  EXPECT_EQ(start.screen.glyph(22, 40), 188);
+  // Every map cell holds a digit or a tile glyph: no blank cell.
+  for (int r = 2; r <= 21; ++r)
+    for (int c = 2; c <= 39; ++c) EXPECT_NE(start.screen.glyph(r, c), ' ') << r << "," << c;
+
+  // In town every jump is one cell long and free. A space after each key
+  // answers a peasant who speaks and is ignored otherwise.
+  const GameRun walked = play(7, "x{Enter}{Right} {Down} {Right} {Up} {Up} ");
+  ASSERT_TRUE(walked.screen.hero());
+  auto [r, c] = *walked.screen.hero();
+  EXPECT_EQ(r, r0 - 1);
+  EXPECT_EQ(c, c0 + 2);
+  // The buildings around the hero, now in the town's top row, fourth column.
+  EXPECT_EQ(walked.screen.glyph(r, c - 2), 227);
+  EXPECT_EQ(walked.screen.glyph(r + 1, c + 1), 227);
+  EXPECT_EQ(walked.screen.glyph(r + 2, c - 3), 227);
+  EXPECT_EQ(walked.screen.glyph(r + 3, c - 1), 227);
+  // Town ground stays where the hero left it.
+  EXPECT_EQ(walked.screen.glyph(r0, c0), 176);
+  EXPECT_EQ(walked.screen.row(23), start.screen.row(23));
+}
+
+TEST(TarnhollowProgram, JumpOutOfTownCostsHealthAndShowsTheMove) {
+  // With seed 1 the town's top row has open land above it, and no monster
+  // waits there.
+  const GameRun run = play(1, "x{Enter}{Right} {Up} {Up} ");
+  ASSERT_TRUE(run.screen.hero());
+  auto [r, c] = *run.screen.hero();
+  const GameRun before = play(1, "x{Enter}");
+  auto [r0, c0] = *before.screen.hero();
+  ASSERT_EQ(r, r0 - 2);
+  EXPECT_EQ(c, c0 + 1);
+  const int digit = before.screen.glyph(r, c);
+  ASSERT_TRUE(digit >= '1' && digit <= '9');
+  EXPECT_EQ(run.screen.row(23).substr(0, 5),
+            "[\x03"
+            "149");
+  EXPECT_EQ(run.screen.row(24), std::string("Current move: ") + static_cast<char>(digit));
+}
+
+TEST(TarnhollowProgram, StatisticsViewAndBack) {
+  const GameRun view = play(2, "ann{Enter}H");
+  EXPECT_EQ(view.screen.row(1), "Ann  Level:1");
+  EXPECT_EQ(view.screen.row(3), "Attack: 1  Defense: 1");
+  EXPECT_EQ(view.screen.row(4), "Gold: 0  Magic: 0  Potions: 1");
+  EXPECT_EQ(view.screen.row(10), "You have won 0 duels.");
+  EXPECT_EQ(view.screen.row(18), "Attacks absorbed by monsters: 0");
+  EXPECT_EQ(view.screen.row(19), "");
+
+  // Only the space bar leaves the view; the map comes back as it was.
+  const GameRun back = play(2, "ann{Enter}Hxq{Enter} ");
+  const GameRun map = play(2, "ann{Enter}");
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(back.screen.cells[r], map.screen.cells[r]) << r;
+  EXPECT_EQ(back.screen.row(24), "");
+}
+
+TEST(TarnhollowProgram, ASeedAndKeysReplayTheSameGame) {
+  const std::string keys = "zed{Enter}{Right} {Down} {Left} {Up} {Up} {Up} {Left} {Left} H ";
+  const GameRun a = play(11, keys);
+  const GameRun b = play(11, keys);
+  EXPECT_EQ(a.dump, b.dump);
+  EXPECT_NE(play(12, keys).dump, a.dump);
+}
+
+}  // namespace
