@@ -19,9 +19,10 @@ namespace {
 //   kill tallies: v + 13
 //
 // Each addend is a multiple of its multiplier, so decoding is exact. The
-// 16-bit fields are encoded in 32-bit arithmetic, where no value of theirs can
-// overflow; the 32-bit fields in 32-bit arithmetic, as the file has always
-// been written.
+// 16-bit fields are encoded in wider arithmetic, where no value of theirs can
+// overflow; the two scrambled 32-bit tallies (damage taken, gold found) in
+// 32-bit arithmetic, which would wrap only beyond 700 million, far past
+// anything a game reaches.
 struct Scramble {
   int64_t multiplier;
   int64_t addend;
