@@ -10,12 +10,15 @@ namespace effects {
 namespace {
 
 // Code page 437: 176-178 light, medium and dark shade, 219 full block.
-#define BLOCKS8 "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
-// 24 blocks, then a medium shade, a block and a light shade.
-constexpr std::string_view kGlyphSetA = BLOCKS8 BLOCKS8 BLOCKS8 "\xB1\xDB\xB0";
-#undef BLOCKS8
+// Glyph set A: 24 blocks, then a medium shade, a block and a light shade.
+constexpr std::string_view kGlyphSetA =
+    "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
+    "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
+    "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
+    "\xB1\xDB\xB0";
 constexpr std::string_view kGlyphSetB = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xB2\xB2\xB2\xB1\xB1";
 constexpr std::string_view kGlyphSetC = "\xB2\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";
+static_assert(kGlyphSetA.size() == 27 && kGlyphSetB.size() == 12 && kGlyphSetC.size() == 10);
 constexpr std::string_view kGlyphPair = "\xB2\xDB";
 constexpr std::string_view kBlock = "\xDB";
 
