@@ -55,44 +55,6 @@ Blow judge(int diff) {
   return Blow::Hit;
 }
 
-// The hero's blow; returns the damage it did (0 when dodged or absorbed).
-int heroAttacks(Game& g, Opponent& o, const std::string& name) {
-  GameState& s = g.state;
-  clearMessageRow(g);
-  g.con.setColor(15);
-  const int hit = g.rng().pick(10 * s.attack) + 1;
-  const int block = g.rng().pick(8 * o.defense) + 1;
-  const int diff = capBlow(hit - block, s.attack);
-  switch (judge(diff)) {
-    case Blow::Dodged: {
-      add(s.monsterDodges, 1);
-      const int line = g.rng().pick(3) + 1;
-      if (line == 1) g.con.printText("You swing a wild one.");
-      if (line == 2) g.con.printText("Were you trying to hit the " + name + "?");
-      if (line == 3) g.con.printText("The " + name + " jumps out of the way.");
-      break;
-    }
-    case Blow::Absorbed: {
-      add(s.monsterAbsorbs, 1);
-      const int line = g.rng().pick(3) + 1;
-      if (line == 1) g.con.printText("The " + name + " absorbs your blow.");
-      if (line == 2) g.con.printText("Your swing glances of the " + name + ".");
-      if (line == 3) g.con.printText("You hit for 0 damage.. pretty tough, eh?");
-      break;
-    }
-    case Blow::Hit:
-      g.con.printText("You connect for" + numberText(diff) + " damage!");
-      break;
-  }
-  waitForSpace(g);
-  if (diff > 0) {
-    o.hp = std::max(0, o.hp - diff);
-    s.damageDealt += diff;
-  }
-  drawCombatStatusLine(g, o.hp);
-  return std::max(0, diff);
-}
-
 void victory(Game& g, const Opponent& o, const std::string& name, bool byMagic) {
   GameState& s = g.state;
   pc::Console& con = g.con;
@@ -126,6 +88,43 @@ int escapeChance(int opponentLevel, int heroLevel) {
   if (opponentLevel <= heroLevel - 2) return 35;
   if (opponentLevel == heroLevel - 1) return 25;
   return 15;
+}
+
+void heroStrikes(Game& g, Opponent& o) {
+  const std::string name = pc::rtrim(o.name);
+  GameState& s = g.state;
+  clearMessageRow(g);
+  g.con.setColor(15);
+  const int hit = g.rng().pick(10 * s.attack) + 1;
+  const int block = g.rng().pick(8 * o.defense) + 1;
+  const int diff = capBlow(hit - block, s.attack);
+  switch (judge(diff)) {
+    case Blow::Dodged: {
+      add(s.monsterDodges, 1);
+      const int line = g.rng().pick(3) + 1;
+      if (line == 1) g.con.printText("You swing a wild one.");
+      if (line == 2) g.con.printText("Were you trying to hit the " + name + "?");
+      if (line == 3) g.con.printText("The " + name + " jumps out of the way.");
+      break;
+    }
+    case Blow::Absorbed: {
+      add(s.monsterAbsorbs, 1);
+      const int line = g.rng().pick(3) + 1;
+      if (line == 1) g.con.printText("The " + name + " absorbs your blow.");
+      if (line == 2) g.con.printText("Your swing glances of the " + name + ".");
+      if (line == 3) g.con.printText("You hit for 0 damage.. pretty tough, eh?");
+      break;
+    }
+    case Blow::Hit:
+      g.con.printText("You connect for" + numberText(diff) + " damage!");
+      break;
+  }
+  waitForSpace(g);
+  if (diff > 0) {
+    o.hp = std::max(0, o.hp - diff);
+    s.damageDealt += diff;
+  }
+  drawCombatStatusLine(g, o.hp);
 }
 
 Opponent makeOpponent(Game& g, int t) {
@@ -271,7 +270,7 @@ void fight(Game& g, int t) {
     }
     bool theirTurn = false;
     if (key == "A") {
-      heroAttacks(g, o, name);
+      heroStrikes(g, o);
       if (o.hp == 0) {
         victory(g, o, name, false);
         return;

@@ -45,7 +45,8 @@ int escapeChance(int opponentLevel, int heroLevel);
 // One fight. Returns when the opponent is dead or the hero has escaped (only
 // from a roaming monster); when the hero dies the game ends inside.
 void fight(Game& g, int t);
-// One blow of the opponent at the hero.
+// One blow of the hero at the opponent, and one of the opponent at him.
+void heroStrikes(Game& g, Opponent& o);
 void monsterStrikes(Game& g, int oppAttack, std::string_view oppName);
 // The status line with the opponent's hit points after " Mon:".
 std::string combatStatusText(const GameState& s, int oppHp);

@@ -1,0 +1,3 @@
+suite_test(game_rules_tests
+  SOURCES combat_test.cpp
+  LIBS game console)
