@@ -169,6 +169,24 @@ TEST(TarnhollowProgram, JumpOutOfTownCostsHealthAndShowsTheMove) {
   EXPECT_EQ(run.screen.row(24), std::string("Current move: ") + static_cast<char>(digit));
 }
 
+TEST(TarnhollowProgram, SearchingUntilStarvedEndsTheGame) {
+  // Out of town (see above), then every search costs one health; more
+  // searches are typed than the hero can pay for, and a space after each
+  // answers any cache found.
+  std::string keys = "x{Enter}{Right} {Up} {Up} ";
+  for (int i = 0; i < 200; ++i) keys += "S ";
+  const GameRun run = play(1, keys);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.screen.row(24), "Way to go, smart.. you starved to death.");
+  EXPECT_EQ(run.screen.colour(24, 1), 12);
+  EXPECT_EQ(run.screen.row(11).substr(14, 12), " GAME  OVER ");
+  EXPECT_EQ(run.screen.row(23).substr(0, 3),
+            "[\x03"
+            "0");
+  // The map stays on screen around the box.
+  EXPECT_EQ(run.screen.glyph(1, 1), 201);
+}
+
 TEST(TarnhollowProgram, StatisticsViewAndBack) {
   const GameRun view = play(2, "ann{Enter}H");
   EXPECT_EQ(view.screen.row(1), "Ann  Level:1");
