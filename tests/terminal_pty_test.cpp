@@ -122,6 +122,15 @@ bool leftTerminalClean(const std::string& out) {
 
 constexpr winsize kRoomy{60, 100, 0, 0};
 
+// Under AddressSanitizer a real fault goes on to the sanitizer's own handler
+// (the back-end hands a signal on to the handler that was there before),
+// which reports it and exits with status 1 instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFaultsGoToSanitizer = true;
+#else
+constexpr bool kFaultsGoToSanitizer = false;
+#endif
+
 TEST(TerminalPty, TerminalIsLeftAsFoundOnEveryWayOut) {
   struct Case {
     const char* name;
@@ -151,7 +160,9 @@ TEST(TerminalPty, TerminalIsLeftAsFoundOnEveryWayOut) {
     if (c.signal) kill(run.pid, c.signal);
     if (!c.keys.empty()) run.type(c.keys);
     const int status = run.finish();
-    if (c.exitCode >= 0) {
+    if (kFaultsGoToSanitizer && c.endSignal == SIGSEGV) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    } else if (c.exitCode >= 0) {
       ASSERT_TRUE(WIFEXITED(status)) << status;
       EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
     } else {
