@@ -77,6 +77,9 @@ TEST(WinglowRowConvertersTest, EveryFormAgreesWithThePlainOneOnAnyLength) {
     RowConverter plain, other;
     int bytes;
   } cases[] = {
+      {"copy sse2", CopyRow32Plain, CopyRow32Sse2, 4},
+      {"copy avx2", CopyRow32Plain, CopyRow32Avx2, 4},
+      {"copy dispatch", CopyRow32Plain, CopyRow32, 4},
       {"24 dispatch", PackRow24Plain, PackRow24, 3},
       {"24 avx2", PackRow24Plain, PackRow24Avx2, 3},
       {"565 sse2", PackRow565Plain, PackRow565Sse2, 2},
@@ -96,7 +99,7 @@ TEST(WinglowRowConvertersTest, EveryFormAgreesWithThePlainOneOnAnyLength) {
   std::mt19937 random(7);
   for (const Case& c : cases) {
     if (std::string(c.name).find("avx2") != std::string::npos && !avx2) continue;
-    for (int length = 0; length <= 40; ++length) {
+    for (int length = 0; length <= 72; ++length) {
       std::vector<int32_t> row(length);
       for (auto& p : row) p = static_cast<int32_t>(random() & 0x00FFFFFF);
       EXPECT_EQ(Convert(c.other, row, c.bytes), Convert(c.plain, row, c.bytes))

@@ -13,6 +13,16 @@ namespace winglow {
 
 namespace {
 
+// Surfaces are little-endian; on such a host one plain store does it.
+template <typename T>
+void StoreLittle(uint8_t* d, T v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(d, &v, sizeof v);
+  } else {
+    for (size_t k = 0; k < sizeof v; ++k) d[k] = static_cast<uint8_t>(v >> (8 * k));
+  }
+}
+
 // A 16-bit layout as three (shift, mask) pairs applied to the whole source
 // pixel: a positive shift moves right, a negative one left.
 template <int RS, uint32_t RM, int GS, uint32_t GM, int BS, uint32_t BM>
@@ -43,9 +53,7 @@ constexpr uint16_t Pack16(uint32_t p) {
 template <typename L>
 void Pack16Tail(const int32_t* source, uint8_t* destination, int from, int count) {
   for (int i = from; i < count; ++i) {
-    const uint16_t v = Pack16<L>(static_cast<uint32_t>(source[i]));
-    destination[2 * i] = static_cast<uint8_t>(v);
-    destination[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    StoreLittle<uint16_t>(destination + 2 * i, Pack16<L>(static_cast<uint32_t>(source[i])));
   }
 }
 
@@ -56,13 +64,6 @@ void Pack24Tail(const int32_t* source, uint8_t* destination, int from, int count
     destination[3 * i + 1] = static_cast<uint8_t>(p >> 8);
     destination[3 * i + 2] = static_cast<uint8_t>(p >> 16);
   }
-}
-
-void StoreLittle64(uint8_t* d, uint64_t v) {
-  for (int k = 0; k < 8; ++k) d[k] = static_cast<uint8_t>(v >> (8 * k));
-}
-void StoreLittle32(uint8_t* d, uint32_t v) {
-  for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
 #ifdef WINGLOW_X86
@@ -154,6 +155,10 @@ RowConverter Pick() {
 
 namespace row_forms {
 
+void CopyRow32Plain(const int32_t* source, uint8_t* destination, int count) {
+  std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
+}
+
 // Four pixels become twelve bytes through one 64-bit and one 32-bit word.
 void PackRow24Plain(const int32_t* source, uint8_t* destination, int count) {
   int i = 0;
@@ -162,8 +167,8 @@ void PackRow24Plain(const int32_t* source, uint8_t* destination, int count) {
     const uint64_t b = static_cast<uint32_t>(source[i + 1]) & 0xFFFFFFu;
     const uint64_t c = static_cast<uint32_t>(source[i + 2]) & 0xFFFFFFu;
     const uint32_t d = static_cast<uint32_t>(source[i + 3]) & 0xFFFFFFu;
-    StoreLittle64(destination + 3 * i, a | (b << 24) | (c << 48));
-    StoreLittle32(destination + 3 * i + 8, static_cast<uint32_t>(c >> 16) | (d << 8));
+    StoreLittle<uint64_t>(destination + 3 * i, a | (b << 24) | (c << 48));
+    StoreLittle<uint32_t>(destination + 3 * i + 8, static_cast<uint32_t>(c >> 16) | (d << 8));
   }
   Pack24Tail(source, destination, i, count);
 }
@@ -188,6 +193,43 @@ bool HaveSse2() {
 }
 bool HaveAvx2() {
   return __builtin_cpu_supports("avx2");
+}
+
+// 64-byte blocks, then the rest byte by byte. A short row copied this way
+// keeps up with one long memcpy, where a memcpy per row does not.
+void CopyRow32Sse2(const int32_t* source, uint8_t* destination, int count) {
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(source);
+  const size_t n = sizeof(int32_t) * static_cast<size_t>(count);
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i + 16), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i + 32), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i + 48), d);
+  }
+  for (; i < n; ++i) destination[i] = s[i];
+}
+
+__attribute__((target("avx2"))) void CopyRow32Avx2(const int32_t* source, uint8_t* destination,
+                                                   int count) {
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(source);
+  const size_t n = sizeof(int32_t) * static_cast<size_t>(count);
+  size_t i = 0;
+  for (; i + 128 <= n; i += 128) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 64));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 96));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i + 32), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i + 64), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i + 96), d);
+  }
+  for (; i < n; ++i) destination[i] = s[i];
 }
 
 void PackRow565Sse2(const int32_t* s, uint8_t* d, int n) {
@@ -242,6 +284,12 @@ bool HaveSse2() {
 bool HaveAvx2() {
   return false;
 }
+void CopyRow32Sse2(const int32_t* s, uint8_t* d, int n) {
+  CopyRow32Plain(s, d, n);
+}
+void CopyRow32Avx2(const int32_t* s, uint8_t* d, int n) {
+  CopyRow32Plain(s, d, n);
+}
 void PackRow565Sse2(const int32_t* s, uint8_t* d, int n) {
   PackRow565Plain(s, d, n);
 }
@@ -275,13 +323,16 @@ void PackSwapRow555Avx2(const int32_t* s, uint8_t* d, int n) {
 }  // namespace row_forms
 
 void CopyRow32(const int32_t* source, uint8_t* destination, int count) {
-  std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
+  using namespace row_forms;
+  static const RowConverter form = Pick<CopyRow32Plain, CopyRow32Sse2, CopyRow32Avx2>();
+  form(source, destination, count);
 }
 
 void SwapRow32(const int32_t* source, uint8_t* destination, int count) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = static_cast<uint32_t>(source[i]);
-    StoreLittle32(destination + 4 * i, ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    StoreLittle<uint32_t>(destination + 4 * i,
+                          ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
   }
 }
 

@@ -47,17 +47,20 @@ void DecodeRow(const PixelLayout& layout, const uint8_t* source, uint8_t* rgb, i
 // The separate forms behind the dispatching converters above, so that the
 // benchmark and the tests can hold them against each other.
 namespace row_forms {
+void CopyRow32Plain(const int32_t*, uint8_t*, int);
 void PackRow24Plain(const int32_t*, uint8_t*, int);
 void PackRow565Plain(const int32_t*, uint8_t*, int);
 void PackSwapRow565Plain(const int32_t*, uint8_t*, int);
 void PackRow555Plain(const int32_t*, uint8_t*, int);
 void PackSwapRow555Plain(const int32_t*, uint8_t*, int);
 bool HaveSse2();
+void CopyRow32Sse2(const int32_t*, uint8_t*, int);
 void PackRow565Sse2(const int32_t*, uint8_t*, int);
 void PackSwapRow565Sse2(const int32_t*, uint8_t*, int);
 void PackRow555Sse2(const int32_t*, uint8_t*, int);
 void PackSwapRow555Sse2(const int32_t*, uint8_t*, int);
 bool HaveAvx2();
+void CopyRow32Avx2(const int32_t*, uint8_t*, int);
 void PackRow24Avx2(const int32_t*, uint8_t*, int);
 void PackRow565Avx2(const int32_t*, uint8_t*, int);
 void PackSwapRow565Avx2(const int32_t*, uint8_t*, int);
