@@ -120,7 +120,9 @@ void statsView(Game& g) {
   drawMap(g);
   drawHero(g);
   drawStatusLine(g);
-  restoreMessageRow(g);
+  // The whole screen was cleared, so row 24 needs no blanking.
+  g.con.setColor(7);
+  showCurrentMove(g);
 }
 
 void search(Game& g) {
