@@ -262,6 +262,8 @@ class SaveParser {
 
   bool world() {
     int standingLairs = 0;
+    int openCells = 0;
+    int townCells = 0;
     for (int x = 1; x <= kColumns; ++x) {
       for (int y = 1; y <= kRows; ++y) {
         std::array<int64_t, 1> v{};
@@ -269,10 +271,18 @@ class SaveParser {
         if (!inRange(v[0], -1, 19)) return badAt("tile code out of range");
         s_.tile(x, y) = static_cast<int16_t>(v[0]);
         if (v[0] == TILE_LAIR) ++standingLairs;
+        if (v[0] <= 9) ++openCells;
+        if (v[0] >= TILE_TOWN) ++townCells;
       }
     }
     int code = s_.heroTile();
     if (code > 10 && code < 15) return badAt("the hero stands on water or scenery");
+    // The game searches the map for such cells until it finds one: for a town
+    // cell when the Town Gate is cast, for a free open cell whenever a monster
+    // is placed anew. A world laid out for this level always has both, and
+    // open cells only grow afterwards.
+    if (townCells == 0) return badAt("no town on the map");
+    if (openCells < monsterCount(s_.level)) return badAt("too few open cells for the monsters");
 
     // Torching a lair moves cache number lairsLeft onto it, so the count must
     // match the standing lairs exactly, and it can never exceed what world
@@ -285,10 +295,12 @@ class SaveParser {
     return true;
   }
 
-  bool position(GridPos& pos) {
+  // A found cache is (0, 0); a monster is always somewhere on the map, and
+  // one off it would wander out of the grid.
+  bool position(GridPos& pos, bool mayBeNone) {
     std::array<int64_t, 2> v{};
     if (!numbers(v)) return false;
-    bool none = v[0] == 0 && v[1] == 0;
+    bool none = mayBeNone && v[0] == 0 && v[1] == 0;
     if (!none && (!inRange(v[0], 1, kColumns) || !inRange(v[1], 1, kRows)))
       return badAt("a position outside the map");
     pos.x = static_cast<int16_t>(v[0]);
@@ -306,13 +318,13 @@ class SaveParser {
     std::set<std::pair<int, int>> taken;
     for (int i = 1; i <= monsters; ++i) {
       GridPos& pos = s_.monsters[static_cast<std::size_t>(i)];
-      if (!position(pos)) return false;
-      bool shareable = (pos.x == 0 && pos.y == 0) || (pos.x == 1 && pos.y == 1);
+      if (!position(pos, false)) return false;
+      bool shareable = pos.x == 1 && pos.y == 1;
       if (!taken.insert({pos.x, pos.y}).second && !shareable)
         return badAt("two monsters on one cell");
     }
     for (int i = 1; i <= caches; ++i) {
-      if (!position(s_.caches[static_cast<std::size_t>(i)])) return false;
+      if (!position(s_.caches[static_cast<std::size_t>(i)], true)) return false;
     }
     return true;
   }

@@ -151,6 +151,9 @@ TEST(SaveFormat, ReadsAGameAtTheHighestLevel) {
   GameState s = sampleGame();
   s.level = game::kMaxSaveLevel;
   s.monsters.assign(game::monsterCount(s.level) + 1, GridPos{});
+  for (int i = 1; i <= game::monsterCount(s.level); ++i)
+    s.monsters[static_cast<size_t>(i)] = {static_cast<int16_t>((i - 1) % 38 + 1),
+                                          static_cast<int16_t>((i - 1) / 38 + 1)};
   s.caches.assign(game::cacheCount(s.level) + 1, GridPos{});
   std::string text = game::formatSave(s);
   EXPECT_EQ(splitLines(text).size(), 841u + 5 * 200);
@@ -164,6 +167,11 @@ TEST(SaveFormat, RefusesEveryDamagedFile) {
   const std::string good = game::formatSave(sampleGame());
   ASSERT_TRUE(game::parseSave(good));
   const std::string lastEnd = good.substr(0, good.size() - 2);
+  auto variant = [](auto change) {
+    GameState s = sampleGame();
+    change(s);
+    return game::formatSave(s);
+  };
 
   struct Case {
     const char* what;
@@ -208,6 +216,7 @@ TEST(SaveFormat, RefusesEveryDamagedFile) {
       {"lairsLeft above the standing lairs", withLine(good, 801, "2")},
       {"a monster outside the map", withLine(good, 802, "39,1")},
       {"a monster half at (0, 0)", withLine(good, 802, "0,5")},
+      {"a monster at (0, 0)", withLine(good, 802, "0,0")},
       {"two monsters on one cell", withLine(good, 803, "1,2")},
       {"a cache outside the map", withLine(good, 831, "38,0")},
       {"no closing quote", withLine(good, 1, "\"Bob the Bold         ")},
@@ -221,6 +230,15 @@ TEST(SaveFormat, RefusesEveryDamagedFile) {
        good.substr(0, lineStart(good, 3) - 2) + "\n" + good.substr(lineStart(good, 3))},
       {"a NUL in a number", withLine(good, 400, std::string("1\0", 2))},
       {"far too large", good + std::string(game::kMaxSaveBytes, 'x')},
+      {"no town on the map", variant([](GameState& s) {
+         for (int x = 17; x <= 21; ++x) s.tile(x, 1) = game::TILE_STONE;
+         s.tile(5, 7) = 4;
+       })},
+      {"too few open cells for the monsters", variant([](GameState& s) {
+         for (int x = 1; x <= 38; ++x)
+           for (int y = 2; y <= 20; ++y) s.tile(x, y) = game::TILE_WATER;
+         s.tile(5, 7) = game::TILE_TOWN;  // 28 open cells are left for 29 monsters
+       })},
   };
   for (const Case& c : cases) {
     std::string problem;
