@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,28 +55,62 @@ struct PtyRun {
   std::string output;
   std::string modesBefore;
 
-  PtyRun(const std::string& program, const std::vector<std::string>& args, winsize size) {
+  // The program's own process; with `asJob` it runs as a shell runs a
+  // job: in a process group of its own under a parent that waits for it,
+  // so that a stop is a real stop.
+  pid_t job = -1;
+
+  PtyRun(const std::string& program, const std::vector<std::string>& args, winsize size,
+         bool asJob = false) {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
     modesBefore = modesOf(slave);
+    int report[2];
+    if (pipe(report) != 0) throw std::runtime_error("pipe");
     pid = fork();
     if (pid == 0) {
       setsid();
       ioctl(slave, TIOCSCTTY, 0);
       dup2(slave, 0), dup2(slave, 1), dup2(slave, 2);
       close(master);
+      close(report[0]);
       rlimit none{0, 0};
       setrlimit(RLIMIT_CORE, &none);  // the crashes leave no core files
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       unsetenv("COLORTERM");
+      pid_t self = getpid();
+      if (asJob) {
+        self = fork();
+        if (self == 0) {
+          signal(SIGTTOU, SIG_IGN);
+          setpgid(0, 0);
+          tcsetpgrp(0, getpid());
+          signal(SIGTTOU, SIG_DFL);
+          execv(program.c_str(), argv.data());
+          _exit(127);
+        }
+      }
+      [[maybe_unused]] ssize_t n = write(report[1], &self, sizeof self);
+      if (asJob) {
+        int status = 0;
+        while (waitpid(self, &status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
       execv(program.c_str(), argv.data());
       _exit(127);
     }
+    close(report[1]);
+    if (read(report[0], &job, sizeof job) != sizeof job) job = pid;
+    close(report[0]);
   }
   ~PtyRun() {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
-      kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      if (job != pid) kill(job, SIGKILL);
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
     close(master);
     close(slave);
   }
@@ -173,6 +209,45 @@ TEST(TerminalPty, TerminalIsLeftAsFoundOnEveryWayOut) {
     EXPECT_TRUE(leftTerminalClean(run.output)) << testing::PrintToString(
         run.output.substr(run.output.size() > 200 ? run.output.size() - 200 : 0));
   }
+}
+
+// The state letter of a process in /proc: 'T' when stopped.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+bool becomesStopped(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    if (processState(pid) == 'T') return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST(TerminalPty, SuspendGivesTheTerminalBackAndResumeRedraws) {
+  PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy, true);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
+  kill(run.job, SIGTSTP);
+  const size_t left = run.readUntil("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  ASSERT_TRUE(becomesStopped(run.job));
+  EXPECT_EQ(modesOf(run.slave), run.modesBefore) << "while stopped";
+  EXPECT_NE(run.output.find("\x1b[?25h", left - 20), std::string::npos) << "cursor shown";
+  kill(run.job, SIGCONT);
+  const size_t back = run.readUntil("\x1b[?1049h", left);
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(run.readUntil("\x1b[2J", back), std::string::npos) << "no full redraw";
+  EXPECT_NE(run.readUntil("\xe2\x96", back), std::string::npos) << "no snow after the resume";
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(modesOf(run.slave), run.modesBefore);
+  EXPECT_TRUE(leftTerminalClean(run.output));
 }
 
 TEST(TerminalPty, LastScreenStaysInTheNormalScreen) {
