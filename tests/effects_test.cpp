@@ -133,6 +133,44 @@ TEST(Effects, CellsOutsideTheBandsAreNeverWritten) {
   }
 }
 
+// --- each band in its own colours ---------------------------------------------------
+
+TEST(Effects, BandsGetTheirOwnColours) {
+  struct Case {
+    const char* program;
+    Body body;
+    long long passes;
+    int firstRow, lastRow;
+    std::set<int> attributes;  // of every cell that received a glyph
+  };
+  const Case cases[] = {
+      // The sky's background is picked anew each cycle from 5, 6 and 7.
+      {"sodweave", effects::sodweave, 200000, 2, 13, {0x51, 0x61, 0x71}},
+      {"sodweave", effects::sodweave, 200000, 14, 17, {0x21}},
+      {"sodweave", effects::sodweave, 200000, 36, 42, {0x04}},
+      // Waves: blue on black, darkest blue on blue, bright blue on darkest blue.
+      {"tidecell", effects::tidecell, 200000, 30, 38, {0x01, 0x12, 0x23}},
+      {"tidecell", effects::tidecell, 200000, 39, 42, {0x56}},
+      {"tidecell", effects::tidecell, 200000, 1, 12, {0x00, 0x01, 0x02}},
+      {"cinderpit", effects::cinderpit, 20000, 1, 15, {0x60}},
+      {"cinderpit", effects::cinderpit, 20000, 17, 17, {0x06}},
+      {"cinderpit", effects::cinderpit, 20000, 22, 22, {0x21}},
+      // Before the first line-feed phase moves anything.
+      {"dropvista", effects::dropvista, kDropvista.passesThrough(34, 55), 44, 49, {0x0F}},
+      {"dropvista", effects::dropvista, kDropvista.passesThrough(34, 55), 1, 4, {0x00, 0x10}},
+      {"emberchute", effects::emberchute, kEmberchute.passesThrough(28, 51), 44, 49, {0x0F}},
+      {"emberchute", effects::emberchute, kEmberchute.passesThrough(28, 51), 1, 4, {0x00}},
+  };
+  for (const Case& c : cases) {
+    const pc::ScreenModel s = runFor(c.body, c.passes).screen;
+    std::set<int> seen;
+    for (int row = c.firstRow; row <= c.lastRow; ++row)
+      for (int col = 1; col <= s.cols; ++col)
+        if (s.at(row, col).glyph != 32) seen.insert(s.at(row, col).attr);
+    EXPECT_EQ(seen, c.attributes) << c.program << " rows " << c.firstRow << "-" << c.lastRow;
+  }
+}
+
 // --- nothing scrolls unless a line-feed phase says so ------------------------------------
 
 TEST(Effects, NoPassChangesMoreThanItsOwnPrint) {
@@ -189,6 +227,42 @@ TEST(Effects, LineFeedPhaseComesInItsOwnCycles) {
       if (!sameScreen(before.screen, after.screen)) moved.insert(cycle);
     }
     EXPECT_EQ(moved, c.phaseCycles) << c.program << " step " << c.quietStep;
+  }
+}
+
+// A cursor move to row 48 in the phase: the phase's line ends of that pass
+// and the next bring the cursor to row 50, the three blocks go there, and the
+// print's own line end and the phase's each scroll the picture up one row.
+TEST(Effects, LineFeedPhaseScrollsThePicture) {
+  struct Case {
+    const char* program;
+    Machine machine;
+    int moveStep;         // the cursor move; the next step sets colours, the one after prints
+    int firstPhaseCycle;  // counted from 0
+  };
+  for (const Case& c :
+       {Case{"dropvista", kDropvista, 8, 56}, Case{"emberchute", kEmberchute, 4, 52}}) {
+    bool found = false;
+    for (int cycle = c.firstPhaseCycle; cycle < c.firstPhaseCycle + 58 * 80 && !found;
+         cycle += 58) {
+      const pc::ScreenModel moved = c.machine.after(c.moveStep, cycle).screen;
+      if (moved.cursorRow != 49) continue;  // row 48, and one phase line end
+      found = true;
+      const pc::ScreenModel before = c.machine.after(c.moveStep + 1, cycle).screen;
+      EXPECT_EQ(before.cursorRow, 50) << c.program;
+      const pc::ScreenModel after = c.machine.after(c.moveStep + 2, cycle).screen;
+      for (int row = 1; row <= 47; ++row)
+        for (int col = 1; col <= 80; ++col)
+          ASSERT_EQ(after.at(row, col), before.at(row + 2, col)) << c.program << " row " << row;
+      for (int col = 1; col <= 3; ++col) EXPECT_EQ(after.at(48, col), (pc::Cell{219, 0x0F}));
+      for (int col = 4; col <= 80; ++col) EXPECT_EQ(after.at(48, col), before.at(50, col));
+      // The rows scrolled in are blanks in the current colours.
+      for (int row = 49; row <= 50; ++row)
+        for (int col = 1; col <= 80; ++col) EXPECT_EQ(after.at(row, col), (pc::Cell{32, 0x0F}));
+      EXPECT_EQ(after.cursorRow, 50);
+      EXPECT_EQ(after.cursorCol, 1);
+    }
+    EXPECT_TRUE(found) << c.program;
   }
 }
 
