@@ -1,3 +1,3 @@
 suite_test(game_rules_tests
-  SOURCES combat_test.cpp spells_test.cpp town_test.cpp
+  SOURCES combat_test.cpp encounters_test.cpp spells_test.cpp town_test.cpp
   LIBS game console)
