@@ -16,11 +16,13 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/console.h"
+#include "console/headless/headless_display.h"
 #include "console/terminal/terminal_display.h"
 #include "tests/program_runner.h"
 
@@ -304,25 +306,40 @@ TEST(TerminalPty, NotATerminalIsABadCommandLine) {
   EXPECT_NE(run.err.find("not a terminal"), std::string::npos) << run.err;
 }
 
-// The back-end on a pseudo-terminal in this process, its output drained.
+// The back-end on a pseudo-terminal in this process; its output is read
+// away by a thread once the test starts draining.
 struct InProcess : testing::Test {
   int master = -1, slave = -1;
   std::atomic<bool> draining{true};
+  std::atomic<long long> drained{0};
+  std::string tail;  // the last bytes drained
+  std::mutex tailLock;
   std::thread drain;
   void SetUp() override {
     winsize size = kRoomy;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  }
+  void startDraining() {
     drain = std::thread([this] {
       char buffer[65536];
       while (draining) {
         pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 20) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
+        if (poll(&p, 1, 20) <= 0) continue;
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        drained += n;
+        std::lock_guard lock(tailLock);
+        tail.append(buffer, static_cast<size_t>(n));
+        if (tail.size() > 100000) tail.erase(0, tail.size() - 50000);
       }
     });
   }
-  void TearDown() override {
+  void stopDraining() {
     draining = false;
-    drain.join();
+    if (drain.joinable()) drain.join();
+  }
+  void TearDown() override {
+    stopDraining();
     close(slave);
     if (master >= 0) close(master);
   }
@@ -339,6 +356,7 @@ TEST_F(InProcess, WaitingForAKeyCostsNoCpu) {
   std::string error;
   auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::Indexed256, error);
   ASSERT_TRUE(display) << error;
+  startDraining();
   pc::SystemClock clock;
   pc::Console con(*display, clock);
   std::thread typist([this] {
@@ -366,13 +384,48 @@ TEST_F(InProcess, HangUpEndsTheRun) {
     void breakPressed() override {}
     void closeRequested() override { closed = true; }
   } sink;
-  draining = false;
-  drain.join();
-  drain = std::thread([] {});
   close(master);
   master = -1;
   display->waitEvents(sink, std::nullopt);
   EXPECT_TRUE(sink.closed);
+}
+
+TEST_F(InProcess, SlowTerminalNeverHoldsTheProgramUp) {
+  std::string error;
+  auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::TrueColour, error);
+  ASSERT_TRUE(display) << error;
+  pc::HeadlessDisplay unseen;
+  pc::SystemClock clock;
+  pc::Console con(unseen, clock);
+  // Nobody reads the terminal: every frame rewrites the whole screen in a
+  // new colour, far more than the terminal's buffer holds.
+  auto longest = Steady::duration::zero();
+  for (int frame = 0; frame < 200; ++frame) {
+    con.setColor(1 + frame % 15, frame % 8);
+    con.clearWindow();
+    con.locate(1, 1);
+    con.printText(frame == 199 ? "the newest screen" : "an older screen");
+    const auto t0 = Steady::now();
+    display->present(con.screen());
+    longest = std::max(longest, Steady::now() - t0);
+  }
+  EXPECT_LT(longest, 50ms);
+  // Once the terminal reads again, what is waiting goes out while the
+  // program waits, and the newest screen is drawn in the end.
+  startDraining();
+  struct Ignore final : pc::InputSink {
+    void keyPressed(pc::Key) override {}
+    void breakPressed() override {}
+    void closeRequested() override {}
+  } sink;
+  const auto until = Steady::now() + 3s;
+  bool newest = false;
+  while (!newest && Steady::now() < until) {
+    display->waitEvents(sink, 50ms);
+    std::lock_guard lock(tailLock);
+    newest = tail.find("the newest screen") != std::string::npos;
+  }
+  EXPECT_TRUE(newest);
 }
 
 }  // namespace

@@ -92,7 +92,15 @@ bool TerminalDisplay::flush(int waitMs) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       pollfd p{fd, POLLOUT, 0};
-      if (waitMs <= 0 || ++polls > 2 || poll(&p, 1, waitMs) <= 0) return false;
+      if (waitMs <= 0 || ++polls > 2 || poll(&p, 1, waitMs) <= 0) {
+        // Keep only what is still to be sent, so that a terminal that is
+        // always a little behind does not make the buffer grow.
+        if (sent_ >= 64 * 1024) {
+          out_.erase(0, sent_);
+          sent_ = 0;
+        }
+        return false;
+      }
     } else {
       // The terminal is gone; nothing written from now on can arrive.
       outputDead_ = true;
