@@ -5,10 +5,12 @@
 // Runs on SDL's off-screen video driver, so no X server is needed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless/headless_display.h"
@@ -69,24 +71,34 @@ void BM_SnowStepsWindowVsHeadless(benchmark::State& state) {
   shown.setTextSize(80, 50);
   long long unseenSteps = 0, shownSteps = 0;
   double unseenSeconds = 0, shownSeconds = 0;
+  std::vector<double> ratios;
   const long long cellsBefore = window->picture().cellsRedrawn();
+  const long long drawsBefore = window->draws();
   for (auto _ : state) {
-    // Alternate, so that a change in the machine's load hits both alike.
-    for (int round = 0; round < 2; ++round) {
-      auto t0 = Clock::now();
-      unseenSteps += snowSteps(unseen, std::chrono::milliseconds(250));
-      auto t1 = Clock::now();
-      shownSteps += snowSteps(shown, std::chrono::milliseconds(250));
-      auto t2 = Clock::now();
-      unseenSeconds += std::chrono::duration<double>(t1 - t0).count();
-      shownSeconds += std::chrono::duration<double>(t2 - t1).count();
+    // Short turns, alternating, so that a change in the machine's load hits
+    // both alike; the median of the turns' ratios passes over the turns that
+    // another program disturbed.
+    for (int round = 0; round < 10; ++round) {
+      const auto t0 = Clock::now();
+      const long long a = snowSteps(unseen, std::chrono::milliseconds(100));
+      const auto t1 = Clock::now();
+      const long long b = snowSteps(shown, std::chrono::milliseconds(100));
+      const auto t2 = Clock::now();
+      const double sa = std::chrono::duration<double>(t1 - t0).count();
+      const double sb = std::chrono::duration<double>(t2 - t1).count();
+      unseenSteps += a;
+      shownSteps += b;
+      unseenSeconds += sa;
+      shownSeconds += sb;
+      ratios.push_back((static_cast<double>(b) / sb) / (static_cast<double>(a) / sa));
     }
   }
-  const double unseenRate = static_cast<double>(unseenSteps) / unseenSeconds;
-  const double shownRate = static_cast<double>(shownSteps) / shownSeconds;
-  state.counters["headless_steps_per_s"] = unseenRate;
-  state.counters["window_steps_per_s"] = shownRate;
-  state.counters["window_vs_headless"] = shownRate / unseenRate;
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["headless_steps_per_s"] = static_cast<double>(unseenSteps) / unseenSeconds;
+  state.counters["window_steps_per_s"] = static_cast<double>(shownSteps) / shownSeconds;
+  state.counters["window_vs_headless"] = ratios[ratios.size() / 2];
+  state.counters["window_draws_per_s"] =
+      static_cast<double>(window->draws() - drawsBefore) / shownSeconds;
   state.counters["cells_redrawn_per_step"] =
       static_cast<double>(window->picture().cellsRedrawn() - cellsBefore) /
       static_cast<double>(shownSteps);

@@ -1,5 +1,7 @@
 #include "console/window/sdl_display.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,34 @@ namespace {
 bool isSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// The processor time this thread has used, and how often it went to sleep
+// of its own accord (being pushed aside by other programs is no sleep).
+ThreadUsage threadUsage() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  const auto seconds = [](timeval t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return ThreadUsage{seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_nvcsw};
+}
+
+// OpenGL drawn by the processor (a virtual display, a machine without a
+// graphics driver) spreads each frame over threads that compete with the
+// program; SDL's own software renderer does the same work in one place, at a
+// cost that can be measured and kept small.
+bool openGlWithoutCard(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software"));
 }
 
 // SDL falls back on an invisible off-screen "display" when there is no real
@@ -56,6 +86,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   }
   SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
   d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
+  if (d->renderer_ && !isSet("SDL_RENDER_DRIVER") && openGlWithoutCard(d->renderer_)) {
+    SDL_DestroyRenderer(d->renderer_);
+    d->renderer_ = nullptr;
+  }
   if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!d->renderer_) {
     error = SDL_GetError();
@@ -143,15 +177,23 @@ void SdlDisplay::compose() {
 }
 
 // Where drawing is cheap (a graphics card) the picture is shown at every
-// present. Where it is slow (a software renderer, a remote display) it is
-// shown less often, so that drawing takes at most about a tenth of the
-// program's time: a program that runs flat out is not slowed by its window.
+// present. Where it is slow (a software renderer, a remote display) a
+// program that runs flat out would lose its speed to the window, so the
+// picture is then shown less often: drawing may take about a twentieth of the
+// time the program computes, plus any time it spent asleep (waiting for the
+// retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
   if (!redrawPending_) return;
-  constexpr double kShareOfTime = 0.08;
-  const double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - lastDraw_) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-  if (sinceLast * kShareOfTime < drawSeconds_) return;
+  constexpr double kShareOfTime = 0.05;
+  // However slow drawing is, the picture moves at least this often.
+  constexpr double kLongestWait = 0.1;
+  const double wall = static_cast<double>(SDL_GetPerformanceCounter() - lastDraw_) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+  const ThreadUsage now = threadUsage();
+  const double asleep = now.sleeps == lastDrawUsage_.sleeps
+                            ? 0.0
+                            : std::max(0.0, wall - (now.cpuSeconds - lastDrawUsage_.cpuSeconds));
+  if (wall < kLongestWait && kShareOfTime * wall + asleep < drawSeconds_) return;
   draw();
 }
 
@@ -162,9 +204,11 @@ void SdlDisplay::draw() {
   compose();
   SDL_RenderPresent(renderer_);
   lastDraw_ = SDL_GetPerformanceCounter();
+  lastDrawUsage_ = threadUsage();
   const double seconds =
       static_cast<double>(lastDraw_ - start) / static_cast<double>(SDL_GetPerformanceFrequency());
-  drawSeconds_ = drawSeconds_ == 0 ? seconds : 0.75 * drawSeconds_ + 0.25 * seconds;
+  // The first draws set the renderer up and say nothing about the others.
+  if (++draws_ > 2) drawSeconds_ = 0.75 * drawSeconds_ + 0.25 * seconds;
 }
 
 std::vector<uint32_t> SdlDisplay::capture(Size& size) {

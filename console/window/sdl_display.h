@@ -17,6 +17,11 @@
 
 namespace pc::window {
 
+struct ThreadUsage {
+  double cpuSeconds = 0;
+  long sleeps = 0;
+};
+
 class SdlDisplay final : public Display {
  public:
   // Null, with the reason in `error`, when SDL can give no window.
@@ -33,6 +38,8 @@ class SdlDisplay final : public Display {
   void setFullscreen(bool on);
   SDL_Window* window() const { return window_; }
   const Picture& picture() const { return picture_; }
+  // How many times the picture was drawn to the window.
+  long long draws() const { return draws_; }
   // Draws the window's picture and reads its pixels back (0xAARRGGBB, row
   // after row), as they are about to be shown.
   std::vector<uint32_t> capture(Size& size);
@@ -60,7 +67,9 @@ class SdlDisplay final : public Display {
   bool redrawPending_ = false;
   RowSpan notUploaded_;
   Uint64 lastDraw_ = 0;
+  ThreadUsage lastDrawUsage_;
   double drawSeconds_ = 0;  // a running average of what one draw costs
+  long long draws_ = 0;
 };
 
 }  // namespace pc::window
