@@ -178,6 +178,46 @@ TEST_F(WindowDisplayTest, CloseEndsTheConsoleRun) {
   }
 }
 
+// Mode 13 goes through the DAC to the window: the smiling face in entry 42.
+TEST_F(WindowDisplayTest, ShowsMode13ThroughTheDac) {
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  con.setMode(13);
+  con.setColor(42);
+  con.printText("\x01");
+  con.presentNow();
+  pc::window::Size size;
+  const std::vector<uint32_t> shown = display->capture(size);
+  ASSERT_EQ(size.w, 640);
+  ASSERT_EQ(size.h, 480);
+  // 320 x 200 becomes 640 x 480: a frame pixel is 2 x 2.4 window pixels.
+  const auto at = [&](int x, int y) {
+    return shown[static_cast<size_t>(y) * 640 + x] | 0xFF000000u;
+  };
+  const uint32_t orange = 0xFFFF7D00u;  // (63, 31, 0)
+  EXPECT_EQ(at(0, 0), 0xFF000000u);     // the face's top row is .######.
+  EXPECT_EQ(at(2, 0), orange);
+  EXPECT_EQ(at(0, 3), orange);          // frame row 1: #......#
+  EXPECT_EQ(at(2, 3), 0xFF000000u);
+  EXPECT_EQ(at(4, 5), orange);          // frame row 2: #.#..#.#
+  EXPECT_EQ(at(16, 5), 0xFF000000u);    // the next cell is empty
+}
+
+// Without any display there is no window: the factory says why, and a
+// program asked to show a window stops with status 2.
+TEST(WindowRefused, WithoutADisplay) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  std::string error;
+  EXPECT_EQ(pc::makeWindowDisplay({"snowcells", 1, false}, error), nullptr);
+  EXPECT_FALSE(error.empty());
+  const auto run =
+      testing_support::runProgram("snowcells", {"--display=window", "--passes=10"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
+}
+
 // A whole program in a window ends as it does unseen, with the same screen.
 TEST(WindowProgram, RunsAsItDoesHeadless) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
