@@ -197,10 +197,10 @@ TEST_F(WindowDisplayTest, ShowsMode13ThroughTheDac) {
   const uint32_t orange = 0xFFFF7D00u;  // (63, 31, 0)
   EXPECT_EQ(at(0, 0), 0xFF000000u);     // the face's top row is .######.
   EXPECT_EQ(at(2, 0), orange);
-  EXPECT_EQ(at(0, 3), orange);          // frame row 1: #......#
+  EXPECT_EQ(at(0, 3), orange);  // frame row 1: #......#
   EXPECT_EQ(at(2, 3), 0xFF000000u);
-  EXPECT_EQ(at(4, 5), orange);          // frame row 2: #.#..#.#
-  EXPECT_EQ(at(16, 5), 0xFF000000u);    // the next cell is empty
+  EXPECT_EQ(at(4, 5), orange);        // frame row 2: #.#..#.#
+  EXPECT_EQ(at(16, 5), 0xFF000000u);  // the next cell is empty
 }
 
 // Without any display there is no window: the factory says why, and a
@@ -212,8 +212,7 @@ TEST(WindowRefused, WithoutADisplay) {
   std::string error;
   EXPECT_EQ(pc::makeWindowDisplay({"snowcells", 1, false}, error), nullptr);
   EXPECT_FALSE(error.empty());
-  const auto run =
-      testing_support::runProgram("snowcells", {"--display=window", "--passes=10"});
+  const auto run = testing_support::runProgram("snowcells", {"--display=window", "--passes=10"});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
 }
