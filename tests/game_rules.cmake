@@ -1,3 +1,7 @@
 suite_test(game_rules_tests
   SOURCES combat_test.cpp encounters_test.cpp spells_test.cpp town_test.cpp
   LIBS game console)
+suite_test(game_rules_program_tests
+  SOURCES combat_program_test.cpp town_program_test.cpp
+  LIBS console program_runner)
+add_dependencies(game_rules_program_tests tarnhollow)
