@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"RightHeld", keyDown(SDLK_RIGHT, KMOD_NONE, 1), {key(pc::keys::kRight)}},
         EventCase{"F1", keyDown(SDLK_F1), {key(Key::extended(59))}},
         EventCase{"Home", keyDown(SDLK_HOME), {key(Key::extended(71))}},
+        EventCase{"KeypadUpWithoutNumLock", keyDown(SDLK_KP_8), {key(pc::keys::kUp)}},
+        EventCase{"KeypadDigitWithNumLock", keyDown(SDLK_KP_8, KMOD_NUM), {}},
         // A letter's key press is left to its text, so it is not typed twice.
         EventCase{"LetterKeyDown", keyDown(SDLK_a), {}},
         EventCase{"SpaceKeyDown", keyDown(SDLK_SPACE), {}},

@@ -94,6 +94,35 @@ std::optional<Key> keyOfKeyDown(SDL_Keycode sym) {
   return std::nullopt;
 }
 
+// With Num Lock off the keypad's digits are the PC's cursor keys; with it
+// on they type digits, which come as text.
+std::optional<Key> keyOfKeypad(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_KP_8:
+      return keys::kUp;
+    case SDLK_KP_2:
+      return keys::kDown;
+    case SDLK_KP_4:
+      return keys::kLeft;
+    case SDLK_KP_6:
+      return keys::kRight;
+    case SDLK_KP_7:
+      return Key::extended(kScanHome);
+    case SDLK_KP_1:
+      return Key::extended(kScanEnd);
+    case SDLK_KP_9:
+      return Key::extended(kScanPageUp);
+    case SDLK_KP_3:
+      return Key::extended(kScanPageDown);
+    case SDLK_KP_0:
+      return Key::extended(kScanInsert);
+    case SDLK_KP_PERIOD:
+      return Key::extended(kScanDelete);
+    default:
+      return std::nullopt;
+  }
+}
+
 std::vector<Action> translateKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
@@ -106,6 +135,8 @@ std::vector<Action> translateKeyDown(const SDL_KeyboardEvent& key) {
     return {plain(Action::Kind::ToggleFullscreen)};
   }
   if (auto k = keyOfKeyDown(sym)) return {keyAction(*k)};
+  if (!(key.keysym.mod & KMOD_NUM))
+    if (auto k = keyOfKeypad(sym)) return {keyAction(*k)};
   return {};
 }
 
