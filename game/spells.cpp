@@ -36,6 +36,15 @@ std::string menuEntry(int spell, int mode) {
 template <typename Fits>
 void jumpTo(Game& g, Fits fits) {
   GameState& s = g.state;
+  // The town always offers a cell; a grid without one (never in play) would
+  // keep the search going for ever, so the hero then stays where he is.
+  bool any = false;
+  for (int cx = 1; cx <= kMapWidth && !any; ++cx)
+    for (int cy = 1; cy <= kMapHeight && !any; ++cy) any = fits(s.tile(cx, cy));
+  if (!any) {
+    drawHero(g);
+    return;
+  }
   int x = 0;
   int y = 0;
   do {

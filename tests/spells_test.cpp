@@ -182,6 +182,15 @@ TEST_F(CastTest, TeleportAndTownGateLandings) {
   }
 }
 
+TEST_F(CastTest, TownGateWithoutATownLeavesTheHeroInPlace) {
+  g.state.magic = 3;
+  keys(" ");
+  ASSERT_TRUE(returns([&] { game::castSpell(g, 2, 0); }));
+  EXPECT_EQ(g.state.heroX, 10);
+  EXPECT_EQ(g.state.heroY, 10);
+  EXPECT_EQ(glyphAt(11, 11), 1);
+}
+
 TEST_F(CastTest, TeleportOntoABuildingOpensIt) {
   for (int x = 1; x <= game::kMapWidth; ++x)
     for (int y = 1; y <= game::kMapHeight; ++y) g.state.tile(x, y) = game::TILE_STONE;
