@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,25 @@ TEST(SaveFormat, ReadsBackEveryFieldExactly) {
   EXPECT_EQ(loaded->worldMap, original.worldMap);
   EXPECT_EQ(loaded->kills, original.kills);
   EXPECT_EQ(loaded->spellLearned, original.spellLearned);
+}
+
+// Saves the game itself wrote, kept as the fuzzer's seeds: each must still
+// load, and writing the loaded game must give back the very same bytes.
+TEST(SaveFormat, EverySaveTheGameWroteStillLoads) {
+  namespace fs = std::filesystem;
+  int seen = 0;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(SUITE_SOURCE_DIR) / "fuzz/corpus/save")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string problem;
+    std::optional<GameState> loaded = game::parseSave(text.str(), &problem);
+    ASSERT_TRUE(loaded) << entry.path() << ": " << problem;
+    EXPECT_EQ(game::formatSave(*loaded), text.str()) << entry.path();
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 TEST(SaveFormat, ReadsAGameAtTheHighestLevel) {
