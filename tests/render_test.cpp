@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct GlyphCase {
   int foreground, background;
   uint32_t fg, bg;  // the colours expected on screen
   Bitmap bitmap;
+  friend void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const Bitmap kFullBlock16(16, "########");

@@ -14,6 +14,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The off-screen driver sets up OpenGL through EGL, whose drivers leave
+// their allocations behind when they are unloaded; under the leak checker
+// the tests use SDL's plain dummy driver, which has windows and a software
+// renderer but no OpenGL.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kVideoDriver = "dummy";
+#else
+constexpr const char* kVideoDriver = "offscreen";
+#endif
+
 class RecordingSink : public pc::InputSink {
  public:
   std::vector<std::string> log;
@@ -55,7 +65,7 @@ class WindowDisplayTest : public ::testing::Test {
   // The off-screen driver's OpenGL surface keeps its first size when the
   // window is resized; SDL's own software renderer follows the window.
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
   }
 
@@ -219,7 +229,7 @@ TEST(WindowRefused, WithoutADisplay) {
 
 // A whole program in a window ends as it does unseen, with the same screen.
 TEST(WindowProgram, RunsAsItDoesHeadless) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
   const auto window = testing_support::runProgram(
       "snowcells", {"--display=window", "--scale=1", "--passes=20000", "--dump=-"});
   const auto headless = testing_support::runProgram(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct EventCase {
   const char* name;
   SDL_Event event;
   std::vector<Action> want;
+  friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TranslateEvent : public ::testing::TestWithParam<EventCase> {};
