@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/numeric.h"
+#include "game/spells.h"
 #include "game/tables.h"
 #include "tests/combat_fixture.h"
 
@@ -342,6 +343,48 @@ TEST_F(FightTest, AutoAttackWinsAndPays) {
   EXPECT_EQ(g.state.gold, 993) << "corpse gold is not capped at 999";
   EXPECT_EQ(g.state.goldFound, 3);
   EXPECT_EQ(glyphAt(11, 12), '5') << "the monster's cell is drawn again";
+}
+
+TEST_F(FightTest, FireballKillsByMagic) {
+  monsterBeside();
+  g.state.spellLearned[7] = 1;
+  g.state.magic = 2;
+  // A state in which the hero begins and one fireball is enough.
+  uint32_t start = 0;
+  for (;; ++start) {
+    seed(start);
+    const Opponent o = game::makeOpponent(g, 2);
+    if (con.random().pick(100) + 1 < 50) continue;
+    if (game::attackSpellDamage(con.random(), 7, o.defense) >= o.hp) break;
+  }
+  seed(start);
+  keys(" S{Enter}");
+  EXPECT_FALSE(returns([&] { game::fight(g, 2); }));
+  EXPECT_EQ(rowText(24).substr(0, 27), "You hurl a fireball at the ");
+  g.state.magic = 2;
+  seed(start);
+  keys(" S{Enter} ");
+  EXPECT_FALSE(returns([&] { game::fight(g, 2); }));
+  EXPECT_EQ(rowText(24).substr(rowText(24).size() - 18), " howls as it dies.");
+  g.state.magic = 2;
+  seed(start);
+  keys(" S{Enter}   ");
+  EXPECT_TRUE(returns([&] { game::fight(g, 2); }));
+  EXPECT_EQ(g.state.magicKills, 1);
+  EXPECT_EQ(g.state.bladeKills, 0);
+  EXPECT_EQ(g.state.magic, 0);
+}
+
+TEST_F(FightTest, AttackSpellWithoutMagicLosesTheRound) {
+  monsterBeside();
+  g.state.spellLearned[9] = 1;
+  g.state.magic = 4;
+  seed(heroBegins(2));
+  keys(" S{Enter}");
+  EXPECT_FALSE(returns([&] { game::fight(g, 2); }));
+  EXPECT_EQ(rowText(24), "You should've bought magic first..");
+  EXPECT_EQ(g.state.magic, 4);
+  EXPECT_EQ(g.state.damageDealt, 0);
 }
 
 TEST_F(FightTest, DeathEndsThroughTheFinalStatistics) {
