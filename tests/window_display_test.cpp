@@ -131,6 +131,17 @@ TEST_F(WindowDisplayTest, AltEnterTogglesFullScreen) {
   EXPECT_TRUE(sink.log.empty()) << "Alt+Enter is no key for the program";
 }
 
+TEST_F(WindowDisplayTest, StartsInFullScreenWhenAsked) {
+  display.reset();
+  std::string error;
+  display = pc::window::SdlDisplay::open({"snowcells", 0, true}, error);
+  ASSERT_TRUE(display) << error;
+  EXPECT_TRUE(display->fullscreen());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  display->setFullscreen(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 // The picture fills the largest 4:3 part of the window, sharp, with black
 // bars beside it.
 TEST_F(WindowDisplayTest, ShowsThePictureLetterboxedAt4By3) {
