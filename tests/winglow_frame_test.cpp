@@ -9,6 +9,13 @@
 
 #include "winglow/frame.h"
 
+// SDL probes the system's GL drivers when it makes a renderer, and their
+// allocations outlive the unloading of those drivers, so the leak checker
+// would only report the drivers here.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace winglow {
 namespace {
 

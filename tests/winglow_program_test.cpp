@@ -90,6 +90,7 @@ TEST(WinglowProgramTest, RefusalsAndFailures) {
     int status;
   } cases[] = {
       {{"--display=terminal"}, 2},
+      {{"--display=headless", "--dump=-"}, 2},
       {{"--display=headless", "--pixel-format=rgb332"}, 2},
       {{"--display=headless", "--frames=0"}, 2},
       {{"--display=headless", "--frames=3"}, 0},

@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
       ->transform(CLI::IsMember(formats));
   if (auto status = commandLine.parse(argc, argv)) return *status;
   const host::RunOptions& options = commandLine.options();
+  if (!options.dumpFile.empty() || !options.keysFile.empty()) {
+    std::cerr << "winglow: --dump and --keys do not apply; there is no text screen\n";
+    return host::kExitUsage;
+  }
   if (options.display == host::DisplayKind::Terminal) {
     std::cerr << "winglow: there is no terminal display; use window or headless\n";
     return host::kExitUsage;

@@ -156,7 +156,7 @@ RowConverter Pick() {
 namespace row_forms {
 
 void CopyRow32Plain(const int32_t* source, uint8_t* destination, int count) {
-  std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
+  if (count > 0) std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
 }
 
 // Four pixels become twelve bytes through one 64-bit and one 32-bit word.
