@@ -132,7 +132,8 @@ Opponent makeOpponent(Game& g, int t) {
   pc::Random& rng = g.rng();
   Opponent o;
   if (t > 0) {
-    o.kind = rng.pick(std::min(s.level + 2, 20)) + 1;
+    // The clamp only matters for a level below 1, which play never makes.
+    o.kind = std::clamp(rng.pick(std::min(s.level + 2, 20)) + 1, 1, 20);
     o.name = padName(monsterNames(o.kind));
     o.x = s.monsters[t].x;
     o.y = s.monsters[t].y;
