@@ -167,11 +167,20 @@ void SdlDisplay::finish(const ScreenModel& screen) {
 
 void SdlDisplay::compose() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (!texture_) return;
+  if (!texture_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const Rect r = letterbox(Size{w, h});
+  // Only the bars are blackened: the picture covers the rest.
+  const SDL_Rect bars[] = {{0, 0, r.x, h},
+                           {r.x + r.w, 0, w - r.x - r.w, h},
+                           {r.x, 0, r.w, r.y},
+                           {r.x, r.y + r.h, r.w, h - r.y - r.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   const SDL_Rect target{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
 }
@@ -179,12 +188,12 @@ void SdlDisplay::compose() {
 // Where drawing is cheap (a graphics card) the picture is shown at every
 // present. Where it is slow (a software renderer, a remote display) a
 // program that runs flat out would lose its speed to the window, so the
-// picture is then shown less often: drawing may take about a twentieth of the
+// picture is then shown less often: drawing may take a few hundredths of the
 // time the program computes, plus any time it spent asleep (waiting for the
 // retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
   if (!redrawPending_) return;
-  constexpr double kShareOfTime = 0.05;
+  constexpr double kShareOfTime = 0.03;
   // However slow drawing is, the picture moves at least this often.
   constexpr double kLongestWait = 0.1;
   const double wall = static_cast<double>(SDL_GetPerformanceCounter() - lastDraw_) /
