@@ -81,6 +81,8 @@ TEST(WinglowRowConvertersTest, EveryFormAgreesWithThePlainOneOnAnyLength) {
       {"copy avx2", CopyRow32Plain, CopyRow32Avx2, 4},
       {"copy dispatch", CopyRow32Plain, CopyRow32, 4},
       {"24 dispatch", PackRow24Plain, PackRow24, 3},
+      {"swap24 avx2", PackSwapRow24Plain, PackSwapRow24Avx2, 3},
+      {"swap24 dispatch", PackSwapRow24Plain, PackSwapRow24, 3},
       {"24 avx2", PackRow24Plain, PackRow24Avx2, 3},
       {"565 sse2", PackRow565Plain, PackRow565Sse2, 2},
       {"565 avx2", PackRow565Plain, PackRow565Avx2, 2},

@@ -159,6 +159,15 @@ void CopyRow32Plain(const int32_t* source, uint8_t* destination, int count) {
   if (count > 0) std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
 }
 
+void PackSwapRow24Plain(const int32_t* source, uint8_t* destination, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = static_cast<uint32_t>(source[i]);
+    destination[3 * i] = static_cast<uint8_t>(p >> 16);
+    destination[3 * i + 1] = static_cast<uint8_t>(p >> 8);
+    destination[3 * i + 2] = static_cast<uint8_t>(p);
+  }
+}
+
 // Four pixels become twelve bytes through one 64-bit and one 32-bit word.
 void PackRow24Plain(const int32_t* source, uint8_t* destination, int count) {
   int i = 0;
@@ -245,12 +254,17 @@ void PackSwapRow555Sse2(const int32_t* s, uint8_t* d, int n) {
   PackRow16Sse2<Bgr555>(s, d, n);
 }
 
-// Eight pixels per step: each lane drops its four top bytes, then the two
-// lanes' twelve-byte runs are moved together.
-__attribute__((target("avx2"))) void PackRow24Avx2(const int32_t* source, uint8_t* destination,
-                                                   int count) {
-  const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
-                                           0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+// Eight pixels per step: each lane drops its four top bytes (reversing the
+// three others for the swapped order), then the two lanes' twelve-byte runs
+// are moved together.
+template <bool Swap>
+__attribute__((target("avx2"))) void PackRow24Avx2Form(const int32_t* source, uint8_t* destination,
+                                                       int count) {
+  const __m256i squeeze =
+      Swap ? _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5,
+                              4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)
+           : _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5,
+                              6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -260,7 +274,17 @@ __attribute__((target("avx2"))) void PackRow24Avx2(const int32_t* source, uint8_
     _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + 3 * i + 16),
                      _mm256_extracti128_si256(p, 1));
   }
-  Pack24Tail(source, destination, i, count);
+  if (Swap)
+    PackSwapRow24Plain(source + i, destination + 3 * i, count - i);
+  else
+    Pack24Tail(source, destination, i, count);
+}
+
+void PackRow24Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow24Avx2Form<false>(s, d, n);
+}
+void PackSwapRow24Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackRow24Avx2Form<true>(s, d, n);
 }
 
 void PackRow565Avx2(const int32_t* s, uint8_t* d, int n) {
@@ -305,6 +329,9 @@ void PackSwapRow555Sse2(const int32_t* s, uint8_t* d, int n) {
 void PackRow24Avx2(const int32_t* s, uint8_t* d, int n) {
   PackRow24Plain(s, d, n);
 }
+void PackSwapRow24Avx2(const int32_t* s, uint8_t* d, int n) {
+  PackSwapRow24Plain(s, d, n);
+}
 void PackRow565Avx2(const int32_t* s, uint8_t* d, int n) {
   PackRow565Plain(s, d, n);
 }
@@ -343,12 +370,10 @@ void PackRow24(const int32_t* source, uint8_t* destination, int count) {
 }
 
 void PackSwapRow24(const int32_t* source, uint8_t* destination, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t p = static_cast<uint32_t>(source[i]);
-    destination[3 * i] = static_cast<uint8_t>(p >> 16);
-    destination[3 * i + 1] = static_cast<uint8_t>(p >> 8);
-    destination[3 * i + 2] = static_cast<uint8_t>(p);
-  }
+  using namespace row_forms;
+  static const RowConverter form =
+      Pick<PackSwapRow24Plain, PackSwapRow24Plain, PackSwapRow24Avx2>();
+  form(source, destination, count);
 }
 
 void PackRow565(const int32_t* source, uint8_t* destination, int count) {

@@ -49,6 +49,7 @@ void DecodeRow(const PixelLayout& layout, const uint8_t* source, uint8_t* rgb, i
 namespace row_forms {
 void CopyRow32Plain(const int32_t*, uint8_t*, int);
 void PackRow24Plain(const int32_t*, uint8_t*, int);
+void PackSwapRow24Plain(const int32_t*, uint8_t*, int);
 void PackRow565Plain(const int32_t*, uint8_t*, int);
 void PackSwapRow565Plain(const int32_t*, uint8_t*, int);
 void PackRow555Plain(const int32_t*, uint8_t*, int);
@@ -62,6 +63,7 @@ void PackSwapRow555Sse2(const int32_t*, uint8_t*, int);
 bool HaveAvx2();
 void CopyRow32Avx2(const int32_t*, uint8_t*, int);
 void PackRow24Avx2(const int32_t*, uint8_t*, int);
+void PackSwapRow24Avx2(const int32_t*, uint8_t*, int);
 void PackRow565Avx2(const int32_t*, uint8_t*, int);
 void PackSwapRow565Avx2(const int32_t*, uint8_t*, int);
 void PackRow555Avx2(const int32_t*, uint8_t*, int);
