@@ -69,6 +69,19 @@ TEST(WinglowProgramTest, EveryPixelFormatShowsTheSamePicture) {
   }
 }
 
+// The window path through the same program, on the offscreen video driver.
+TEST(WinglowProgramTest, AWindowShowsTheHeadlessPicture) {
+  const std::vector<uint8_t> headless = FirstFrame("xrgb8888", 3);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::string path = TempPath("window.png");
+  const auto run = runProgram("winglow", {"--display=window", "--window", "--time=2.5",
+                                          "--frames=3", "--screenshot=" + path});
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadPng(path, w, h), headless);
+}
+
 TEST(WinglowProgramTest, TheSecondFrameIsBlack) {
   const std::vector<uint8_t> second = FirstFrame("xrgb8888", 2);
   ASSERT_EQ(second.size(), 320u * 240 * 3);
