@@ -1,7 +1,6 @@
 #include "host/options.h"
 
 #include <iostream>
-#include <map>
 
 namespace host {
 
@@ -11,19 +10,28 @@ constexpr const char* kVersion = "1.0.0";
 
 CommandLine::CommandLine(const ProgramInfo& info) : app_(info.summary, info.name) {
   app_.set_version_flag("--version", std::string(info.name) + " " + kVersion);
-  const std::map<std::string, DisplayKind> kinds{{"auto", DisplayKind::Auto},
-                                                 {"window", DisplayKind::Window},
-                                                 {"terminal", DisplayKind::Terminal},
-                                                 {"headless", DisplayKind::Headless}};
-  app_.add_option("--display", options_.display, "where to show the screen")
-      ->transform(CLI::CheckedTransformer(kinds, CLI::ignore_case))
-      ->default_str("auto");
+  app_.add_option_function<std::string>(
+          "--display",
+          [this](const std::string& name) {
+            const std::string lowered = CLI::detail::to_lower(name);
+            if (lowered == "window") options_.display = DisplayKind::Window;
+            if (lowered == "terminal") options_.display = DisplayKind::Terminal;
+            if (lowered == "headless") options_.display = DisplayKind::Headless;
+            if (lowered == "auto") options_.display = DisplayKind::Auto;
+          },
+          "where to show the screen (default auto)")
+      ->check(CLI::IsMember({"auto", "window", "terminal", "headless"}, CLI::ignore_case)
+                  .description(""))
+      ->type_name("auto|window|terminal|headless");
   app_.add_option("--keys", options_.keysFile,
                   "read keys from a key script instead of the keyboard")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile)
+      ->type_name("FILE");
   app_.add_option("--dump", options_.dumpFile,
-                  "write the screen dump to FILE at the end (- = stdout)");
-  app_.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end");
+                  "write the screen dump to FILE at the end (- = stdout)")
+      ->type_name("FILE");
+  app_.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
+      ->type_name("FILE");
   if (info.usesPasses)
     app_.add_option("--passes", options_.passes, "stop after N passes of the main loop")
         ->check(CLI::PositiveNumber);
