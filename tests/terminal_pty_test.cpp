@@ -125,13 +125,16 @@ struct PtyRun {
       readSome(50);
     }
   }
-  void readSome(int waitMs) {
+  // Returns whether anything was read.
+  bool readSome(int waitMs) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, waitMs) > 0) {
       char buffer[65536];
       ssize_t n = read(master, buffer, sizeof buffer);
       if (n > 0) output.append(buffer, static_cast<size_t>(n));
+      return n > 0;
     }
+    return false;
   }
   void type(const std::string& bytes) {
     [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size());
@@ -145,8 +148,9 @@ struct PtyRun {
       readSome(20);
     }
     pid = -1;
-    readSome(0);
-    readSome(0);
+    // The pseudo-terminal hands over the last screen in many small pieces.
+    while (readSome(10)) {
+    }
     return status;
   }
 };
