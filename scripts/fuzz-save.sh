@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 seconds="${1:-60}"
 build="${SUITE_FUZZ_BUILD:-$suite_root/build/fuzz}"
 
-suite_install_packages "$suite_root/scripts/packages.txt"
+suite_install_packages "$suite_root/scripts/packages.txt" "$suite_root/scripts/fuzz-packages.txt"
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$suite_root" --preset fuzz -B "$build" >/dev/null
 fi
