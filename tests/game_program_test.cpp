@@ -107,16 +107,40 @@ TEST(TarnhollowProgram, NameEntry) {
 }
 
 TEST(TarnhollowProgram, EnterAtOnceGivesAStockName) {
-  const std::set<std::string> stock = {"Harvin the Heavy", "Flan the Flatulent", "Vlad Ironfist",
-                                       "Lonnie Steelbender", "Grimwald the Lost"};
+  const std::string stock[] = {"Harvin the Heavy", "Flan the Flatulent", "Vlad Ironfist",
+                               "Lonnie Steelbender", "Grimwald the Lost"};
   std::set<std::string> seen;
   for (int seed = 1; seed <= 12; ++seed) {
+    // The name is the first draw after seeding.
+    pc::Random r;
+    r.randomize(seed);
     const std::string line = play(seed, "{Enter}H").screen.row(1);
     const std::string name = line.substr(0, line.find("  Level:"));
-    EXPECT_TRUE(stock.count(name)) << line;
+    EXPECT_EQ(name, stock[r.pick(5)]) << seed;
     seen.insert(name);
   }
   EXPECT_GE(seen.size(), 2u);
+}
+
+TEST(TarnhollowProgram, TheTownCornerIsDrawnRightAfterTheName) {
+  struct Case {
+    int seed;
+    const char* keys;
+    int drawsBefore;  // the stock name takes one draw
+  };
+  const Case cases[] = {{4, "x{Enter}", 0}, {4, "{Enter}", 1}, {9, "x{Enter}", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    pc::Random r;
+    r.randomize(c.seed);
+    for (int i = 0; i < c.drawsBefore; ++i) r.next();
+    const int tx = r.pick(34) + 1;
+    const int ty = r.pick(17) + 1;
+    const auto hero = play(c.seed, c.keys).screen.hero();
+    ASSERT_TRUE(hero);
+    // The hero starts on the block's second row and column.
+    EXPECT_EQ(*hero, (std::pair{ty + 2, tx + 2}));
+  }
 }
 
 TEST(TarnhollowProgram, FirstScreenAndWalkThroughTown) {

@@ -226,6 +226,23 @@ TEST_F(GameFixture, EscOutsideTownAndUnstickWithAnOpenWayDoNothing) {
   EXPECT_EQ(g.state.magic, 0);
 }
 
+TEST_F(GameFixture, UnstickWithEveryWayShutOpensTheTownGateForFree) {
+  // One jump of 5 in each direction ends on water or scenery; the only town
+  // cell is far away.
+  g.state.tile(10, 5) = game::TILE_WATER;
+  g.state.tile(10, 15) = game::TILE_STONE;
+  g.state.tile(15, 10) = game::TILE_CLUB;
+  g.state.tile(5, 10) = game::TILE_SPADE;
+  g.state.tile(30, 18) = game::TILE_TOWN;
+  keys("/ ");
+  game::playTurn(g);
+  EXPECT_EQ(g.state.magic, 0);
+  EXPECT_EQ(g.state.heroX, 30);
+  EXPECT_EQ(g.state.heroY, 18);
+  EXPECT_EQ(g.state.move, game::TILE_TOWN);
+  EXPECT_EQ(g.state.spellLearned[2], 0);
+}
+
 TEST_F(GameFixture, EscThenNoInTownReturnsToTheSameTurn) {
   g.state.tile(10, 10) = game::TILE_TOWN;
   g.state.move = game::TILE_TOWN;
