@@ -468,6 +468,145 @@ TEST(Snowcells, EveryGlyphIsDarkGreyOnBlack) {
     }
 }
 
+// --- the draws ----------------------------------------------------------------------
+
+// The generator after `draws` more draws from the given state.
+uint32_t advanced(uint32_t state, int draws) {
+  pc::Random r;
+  r.setState(state);
+  for (int i = 0; i < draws; ++i) r.next();
+  return r.state();
+}
+
+TEST(Effects, EachCycleTakesItsOwnNumberOfDraws) {
+  struct Case {
+    const char* program;
+    Machine machine;
+    int draws;  // per drawing cycle; the set-up takes none
+  };
+  const Case cases[] = {
+      {"sodweave", kSodweave, 34},   {"tidecell", kTidecell, 28},     {"cinderpit", kCinderpit, 3},
+      {"dropvista", kDropvista, 25}, {"emberchute", kEmberchute, 22},
+  };
+  for (const Case& c : cases) {
+    const Machine& m = c.machine;
+    EXPECT_EQ(m.after(m.restart - 1, 0).randomState, pc::Random::kInitialState) << c.program;
+    for (int cycle : {0, 7}) {
+      const uint32_t before = m.after(m.last, cycle).randomState;
+      EXPECT_EQ(m.after(m.last, cycle + 1).randomState, advanced(before, c.draws))
+          << c.program << " cycle " << cycle;
+    }
+  }
+}
+
+TEST(Effects, CursorMovesPickTheRowFirstThenTheColumn) {
+  struct Case {
+    const char* program;
+    Machine machine;
+    int step;  // its last operation is the move
+    int firstRow, rows, columns;
+  };
+  const Case cases[] = {
+      {"sodweave", kSodweave, 11, 2, 12, 80},      {"sodweave", kSodweave, 32, 26, 2, 79},
+      {"sodweave", kSodweave, 47, 36, 7, 80},      {"tidecell", kTidecell, 16, 30, 9, 74},
+      {"tidecell", kTidecell, 29, 19, 6, 80},      {"tidecell", kTidecell, 38, 1, 12, 80},
+      {"cinderpit", kCinderpit, 40, 1, 15, 80},    {"dropvista", kDropvista, 8, 30, 20, 77},
+      {"dropvista", kDropvista, 16, 17, 11, 79},   {"dropvista", kDropvista, 22, 6, 10, 79},
+      {"dropvista", kDropvista, 31, 1, 5, 79},     {"emberchute", kEmberchute, 4, 30, 20, 77},
+      {"emberchute", kEmberchute, 12, 17, 11, 79}, {"emberchute", kEmberchute, 25, 1, 17, 79},
+  };
+  for (const Case& c : cases)
+    for (int cycle = 0; cycle < 25; ++cycle) {
+      pc::Random next;
+      next.setState(c.machine.after(c.step - 1, cycle).randomState);
+      const int row = c.firstRow + next.pick(c.rows);
+      const int column = 1 + next.pick(c.columns);
+      const Outcome after = c.machine.after(c.step, cycle);
+      ASSERT_EQ(after.screen.cursorRow, row) << c.program << " step " << c.step;
+      ASSERT_EQ(after.screen.cursorCol, column) << c.program << " step " << c.step;
+      ASSERT_EQ(after.randomState, next.state()) << c.program << " step " << c.step;
+    }
+}
+
+// A picked print writes glyph number 1 + pick(n) of its string at the cursor,
+// or, past the string's end, only ends the line. The double steps print a
+// second picked glyph in column 1 of the row below.
+TEST(Effects, PickedPrintsWriteTheirGlyphOrNothing) {
+  struct Print {
+    std::string_view glyphs;
+    int n;
+  };
+  struct Case {
+    const char* program;
+    Machine machine;
+    int step;
+    int attr;  // -1 where the colour was picked
+    std::vector<Print> prints;
+  };
+  const std::string_view setA =
+      "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
+      "\xDB\xDB\xB1\xDB\xB0";
+  const std::string_view setB = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xB2\xB2\xB2\xB1\xB1";
+  const std::string_view setC = "\xB2\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";
+  const std::string_view swell = "\xB0\xB1\xB2\xDB\xDB\xB2\xB1\xB0";
+  const std::string_view ramp = "\xB0\xB1\xB2\xB2\xB1\xB0";
+  const std::string_view speckPair = "\xB1\xB0";
+  const std::string_view blockPair = "\xDB\xDB";
+  const std::string_view haze = "\xB2\xB2\xB1\xB0\xB0\xB1\xB2\xB2\xB1\xB0";
+  const std::string_view rising = "\xB0\xB1\xB2\xDB";
+  const std::string_view falling = "\xDB\xB2\xB1";
+  const std::string_view shades = "\xB0\xB1\xB2";
+  const std::string_view risingBlocks = "\xB0\xB1\xB2\xDB\xDB\xDB";
+  const Case cases[] = {
+      {"sodweave", kSodweave, 13, -1, {{setA, 28}}},
+      {"sodweave", kSodweave, 16, 0x21, {{setB, 12}}},
+      {"sodweave", kSodweave, 19, 0x21, {{setC, 10}}},
+      {"sodweave", kSodweave, 28, 0x32, {{setB, 12}}},
+      {"sodweave", kSodweave, 31, 0x32, {{setC, 10}}},
+      {"sodweave", kSodweave, 40, 0x43, {{setB, 12}}},
+      {"sodweave", kSodweave, 43, 0x43, {{setC, 10}}},
+      {"tidecell", kTidecell, 22, 0x56, {{swell, 10}}},
+      {"tidecell", kTidecell, 25, 0x45, {{swell, 15}}},
+      {"tidecell", kTidecell, 28, 0x14, {{swell, 40}}},
+      {"tidecell", kTidecell, 31, 0x02, {{ramp, 4}}},
+      {"tidecell", kTidecell, 34, 0x02, {{speckPair, 5}}},
+      {"tidecell", kTidecell, 40, -1, {{speckPair, 80}}},
+      {"tidecell", kTidecell, 43, 0x00, {{blockPair, 3}}},
+      {"cinderpit", kCinderpit, 42, 0x60, {{haze, 10}}},
+      {"dropvista", kDropvista, 13, 0x6E, {{rising, 5}}},
+      {"dropvista", kDropvista, 18, 0x78, {{falling, 10}, {rising, 10}}},
+      {"dropvista", kDropvista, 26, 0x18, {{shades, 5}}},
+      {"dropvista", kDropvista, 30, 0x10, {{risingBlocks, 6}}},
+      {"emberchute", kEmberchute, 9, 0x6E, {{rising, 5}}},
+      {"emberchute", kEmberchute, 14, 0x78, {{falling, 10}, {rising, 10}}},
+      {"emberchute", kEmberchute, 22, 0x08, {{shades, 5}}},
+  };
+  for (const Case& c : cases)
+    for (int cycle = 0; cycle < 30; ++cycle) {
+      const Outcome before = c.machine.after(c.step - 1, cycle);
+      const Outcome after = c.machine.after(c.step, cycle);
+      pc::Random next;
+      next.setState(before.randomState);
+      pc::ScreenModel expected = before.screen;
+      int row = before.screen.cursorRow;
+      int col = before.screen.cursorCol;
+      for (const Print& p : c.prints) {
+        const size_t k = static_cast<size_t>(next.pick(p.n));
+        if (k < p.glyphs.size()) {
+          pc::Cell& cell = expected.at(row, col);
+          cell.glyph = static_cast<uint8_t>(p.glyphs[k]);
+          cell.attr = c.attr >= 0 ? static_cast<uint8_t>(c.attr) : after.screen.at(row, col).attr;
+        }
+        ++row;
+        col = 1;
+      }
+      ASSERT_EQ(after.screen.cells, expected.cells) << c.program << " step " << c.step;
+      EXPECT_EQ(after.screen.cursorRow, row) << c.program << " step " << c.step;
+      EXPECT_EQ(after.screen.cursorCol, 1) << c.program << " step " << c.step;
+      EXPECT_EQ(after.randomState, next.state()) << c.program << " step " << c.step;
+    }
+}
+
 // --- all of them --------------------------------------------------------------------
 
 TEST(Effects, TwoRunsAreIdenticalAfterTheSamePasses) {
