@@ -111,11 +111,24 @@ TEST(WinglowProgramTest, RefusalsAndFailures) {
       {{"--display=headless", "--pixel-format=rgb332"}, 2},
       {{"--display=headless", "--frames=0"}, 2},
       {{"--display=headless", "--frames=3"}, 0},
+      // The timer counts from the system's start: days on end, up to the
+      // wrap of its 32-bit millisecond count.
+      {{"--display=headless", "--frames=1", "--time=1000000"}, 0},
+      {{"--display=headless", "--frames=1", "--time=4294968"}, 2},
   };
   for (const Case& c : cases) {
     run = runProgram("winglow", c.args);
     EXPECT_EQ(run.exitStatus, c.status) << c.args.back() << run.err;
   }
+}
+
+TEST(WinglowProgramTest, HelpListsOnlyWhatApplies) {
+  const auto run = runProgram("winglow", {"--help"});
+  EXPECT_EQ(run.exitStatus, 0);
+  for (const char* shown : {"--time", "since the system started", "--pixel-format", "--window"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+  for (const char* hidden : {"--keys", "--dump", "terminal", "midnight"})
+    EXPECT_EQ(run.out.find(hidden), std::string::npos) << hidden;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,19 @@ bool WriteScreenshot(const std::string& path) {
 int main(int argc, char** argv) {
   host::CommandLine commandLine({.name = "winglow",
                                  .summary = "A lens flare swinging around the screen centre",
-                                 .usesFrames = true,
-                                 .usesTime = true});
+                                 .usesFrames = true});
+  // The timer counts from the start of the system, not from midnight, and
+  // its 32-bit millisecond count reaches about 49.7 days.
+  std::optional<double> fixedSeconds;
+  commandLine.app()
+      .add_option("--time", fixedSeconds,
+                  "the timer reads T seconds since the system started, always")
+      ->check(CLI::Range(0.0, 4294967.295).description("in [0 - 4294967.295]"));
+  // There is no text screen and no keyboard script: keep these out of the
+  // help; they are refused below when given.
+  commandLine.app().get_option("--keys")->group("");
+  commandLine.app().get_option("--dump")->group("");
+  commandLine.app().get_option("--display")->type_name("auto|window|headless");
   bool window = false;
   std::string pixelFormat;
   std::map<std::string, std::string> formats;
@@ -82,7 +94,7 @@ int main(int argc, char** argv) {
     MakeSprites(screenBuffer, sprites);
     int frameCounter = 0;
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-      const float seconds = options.time ? static_cast<float>(*options.time) : TimerSeconds();
+      const float seconds = fixedSeconds ? static_cast<float>(*fixedSeconds) : TimerSeconds();
       DrawFlareFrame(screenBuffer, sprites, frameCounter, seconds);
       PresentFrame(screenBuffer);
     }
