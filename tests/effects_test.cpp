@@ -147,14 +147,23 @@ TEST(Effects, BandsGetTheirOwnColours) {
       // The sky's background is picked anew each cycle from 5, 6 and 7.
       {"sodweave", effects::sodweave, 200000, 2, 13, {0x51, 0x61, 0x71}},
       {"sodweave", effects::sodweave, 200000, 14, 17, {0x21}},
+      {"sodweave", effects::sodweave, 200000, 22, 25, {0x32}},
+      {"sodweave", effects::sodweave, 200000, 34, 35, {0x34}},
       {"sodweave", effects::sodweave, 200000, 36, 42, {0x04}},
       // Waves: blue on black, darkest blue on blue, bright blue on darkest blue.
       {"tidecell", effects::tidecell, 200000, 30, 38, {0x01, 0x12, 0x23}},
       {"tidecell", effects::tidecell, 200000, 39, 42, {0x56}},
+      {"tidecell", effects::tidecell, 200000, 27, 29, {0x45}},
+      {"tidecell", effects::tidecell, 200000, 25, 26, {0x14}},
+      {"tidecell", effects::tidecell, 200000, 14, 24, {0x02}},
       {"tidecell", effects::tidecell, 200000, 1, 12, {0x00, 0x01, 0x02}},
       {"cinderpit", effects::cinderpit, 20000, 1, 15, {0x60}},
       {"cinderpit", effects::cinderpit, 20000, 17, 17, {0x06}},
       {"cinderpit", effects::cinderpit, 20000, 22, 22, {0x21}},
+      {"cinderpit", effects::cinderpit, 20000, 21, 21, {0x21}},
+      {"cinderpit", effects::cinderpit, 20000, 20, 20, {0x32}},
+      {"cinderpit", effects::cinderpit, 20000, 19, 19, {0x43}},
+      {"cinderpit", effects::cinderpit, 20000, 18, 18, {0x45}},
       // Before the first line-feed phase moves anything.
       {"dropvista", effects::dropvista, kDropvista.passesThrough(34, 55), 44, 49, {0x0F}},
       {"dropvista", effects::dropvista, kDropvista.passesThrough(34, 55), 1, 4, {0x00, 0x10}},
