@@ -75,7 +75,11 @@ void createHero(Game& g) {
   // The tables are built into the program and the keys are constants, so
   // start-up begins with the screen.
   con.setMode(13);
-  con.random().randomize(g.seed ? *g.seed : con.clock().secondsSinceMidnight());
+  // The time of day is a real like every other, so it is held in single
+  // precision before it seeds the generator; the double's upper bytes, which
+  // the seed is made of, differ for about one time in twenty-five.
+  const float timeOfDay = static_cast<float>(con.clock().secondsSinceMidnight());
+  con.random().randomize(g.seed ? *g.seed : static_cast<double>(timeOfDay));
 
   con.clearWindow();
   con.locate(1, 1);

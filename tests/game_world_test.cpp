@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/tables.h"
+#include "game/title.h"
 #include "game/world.h"
 #include "game_fixture.h"
 
@@ -35,6 +36,22 @@ class WorldTest : public GameFixture {
     }
   }
 };
+
+TEST(StartUp, TheClockSeedsAsASinglePrecisionReal) {
+  // 40000.03 seeds one state as a double and another as a single.
+  pc::HeadlessDisplay display;
+  pc::SystemClock clock(40000.03);
+  pc::Console con{display, clock};
+  std::optional<pc::KeyScriptError> error;
+  con.useKeyScript(pc::parseKeyScript("{Enter}", error));
+  game::Game g{con};
+  game::createHero(g);
+  pc::Random r;
+  r.randomize(static_cast<double>(40000.03f));
+  const std::string stock[] = {"Harvin the Heavy", "Flan the Flatulent", "Vlad Ironfist",
+                               "Lonnie Steelbender", "Grimwald the Lost"};
+  EXPECT_EQ(pc::rtrim(g.state.heroName), stock[r.pick(5)]);
+}
 
 TEST_F(WorldTest, FirstWorldsForFixedStates) {
   for (uint32_t state : {0u, 1u, 99999u, 0x50000u, 0xFFFFFFu, 4242424u}) {
