@@ -8,7 +8,11 @@
 
 namespace game {
 
-// The 18 lines of the record, as text (colours are showStats' business).
+// The 18 lines of the record, each as the parts it is printed in (a label,
+// a number, the next label...). Printed one after another, a part that no
+// longer fits on the row starts the next one, as every print does.
+std::vector<std::vector<std::string>> statsParts(const GameState& s);
+// The same lines as whole texts (colours are showStats' business).
 std::vector<std::string> statsLines(const GameState& s);
 // Prints the record from the cursor on, one line each.
 void showStats(Game& g);

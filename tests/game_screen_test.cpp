@@ -151,6 +151,17 @@ TEST_F(GameFixture, StatsScreenRowsAndColours) {
   EXPECT_EQ(con.screen().at(18, 1).attr, 7);
 }
 
+TEST_F(GameFixture, AStatsLineTooLongForTheRowBreaksBeforeTheNumberThatDoesNotFit) {
+  g.state.gold = 32767;
+  g.state.magic = 32767;
+  g.state.potions = 32767;
+  con.clearWindow();
+  game::showStats(g);
+  EXPECT_EQ(rowText(4), "Gold: 32767  Magic: 32767  Potions:");
+  EXPECT_EQ(rowText(5), "32767");
+  EXPECT_EQ(rowText(6), "Total gold found: 0");
+}
+
 TEST_F(GameFixture, FinalStatsWaitForAnyKeyAndEnd) {
   keys("q");
   EXPECT_EQ(endStatusOf([&] { game::showFinalStats(g); }), 0);
