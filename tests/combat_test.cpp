@@ -311,6 +311,53 @@ TEST_F(FightTest, IdleKeysGiveTheOpponentNoTurn) {
   }
 }
 
+// The opponent strikes first on an initiative roll of 1 to 49, before the
+// prompt is ever shown.
+TEST_F(FightTest, FirstStrikeBelowFifty) {
+  std::set<int> rolls;
+  for (uint32_t start = 0; rolls.size() < 2; ++start) {
+    resetHero();
+    monsterBeside();
+    seed(start);
+    game::makeOpponent(g, 2);
+    const int r = con.random().pick(100) + 1;
+    if (r != 49 && r != 50) continue;
+    rolls.insert(r);
+    seed(start);
+    keys(" ");
+    EXPECT_FALSE(returns([&] { game::fight(g, 2); }));
+    const bool prompt = rowText(24) == "(A)ttack  (S)pell  (P)otion  (R)un";
+    EXPECT_EQ(prompt, r == 50) << rowText(24);
+  }
+}
+
+// Running succeeds on a roll up to the chance and fails above it.
+TEST_F(FightTest, RunByTheRoll) {
+  std::set<bool> outcomes;
+  for (uint32_t start = 0; outcomes.size() < 2 || start < 400; ++start) {
+    resetHero();
+    monsterBeside();
+    seed(start);
+    const Opponent o = game::makeOpponent(g, 2);
+    if (con.random().pick(100) + 1 < 50) continue;
+    const int r = con.random().pick(100) + 1;
+    const bool away = r <= game::escapeChance(o.level, g.state.level);
+    outcomes.insert(away);
+    seed(start);
+    keys(" R");
+    EXPECT_FALSE(returns([&] { game::fight(g, 2); }));
+    EXPECT_EQ(rowText(24), away ? "You're able to lose the " + pc::rtrim(o.name) + "."
+                                : "Your escape route is blocked!")
+        << r;
+    if (away) {
+      seed(start);
+      keys(" R ");
+      EXPECT_TRUE(returns([&] { game::fight(g, 2); }));
+      EXPECT_EQ(g.state.timesFled, 1);
+    }
+  }
+}
+
 TEST_F(FightTest, PotionIsCappedAt250) {
   for (int health : {100, 240, 300}) {
     resetHero();

@@ -94,6 +94,29 @@ TEST_F(SearchTest, AnnouncesEachCache) {
   EXPECT_EQ(rowText(24), "Current move: 5");
 }
 
+// The neighbourhood is scanned cell by cell, and each cell looks through the
+// list: a cache listed later but lying higher up is found first, and each
+// amount is drawn as its cache is found.
+TEST_F(SearchTest, CellsBeforeListOrder) {
+  g.state.level = 3;
+  g.state.caches[1] = {10, 11};
+  g.state.caches[2] = {9, 9};
+  seed(4711);
+  pc::Random copy = con.random();
+  const int first = copy.pick(5) + 2;
+  const int second = copy.pick(5) + 2;
+  keys("");
+  EXPECT_FALSE(returns([&] { game::searchCaches(g); }));
+  EXPECT_EQ(rowText(24), "You found a gold cache with " + std::to_string(first) + " gold!");
+  seed(4711);
+  keys(" ");
+  EXPECT_FALSE(returns([&] { game::searchCaches(g); }));
+  EXPECT_EQ(g.state.caches[2], (GridPos{}));
+  EXPECT_EQ(g.state.caches[1], (GridPos{10, 11}));
+  EXPECT_EQ(g.state.gold, first);
+  EXPECT_EQ(rowText(24), "You found a gold cache with " + std::to_string(second) + " gold!");
+}
+
 class PushOffTest : public RulesFixture {};
 
 TEST_F(PushOffTest, DistanceGrowsWhenTheNearCellsAreTaken) {
@@ -141,6 +164,62 @@ TEST_F(PushOffTest, NeverOntoAnotherMonster) {
     seed(i * 977u);
     ASSERT_EQ(game::pushOff(g, 1), 1);
     ASSERT_EQ(g.state.monsters[1], (GridPos{9, 10}));
+  }
+}
+
+// Each attempt draws one direction: 1 north, 2 east, 3 south, 4 west.
+TEST_F(PushOffTest, EachDrawPicksAnArm) {
+  const GridPos arms[] = {{10, 9}, {11, 10}, {10, 11}, {9, 10}};
+  std::set<int> drawn;
+  for (uint32_t i = 0; i < 40; ++i) {
+    resetHero();
+    g.state.monsters[1] = {10, 10};
+    seed(i * 2221u + 9u);
+    pc::Random copy = con.random();
+    const int dir = copy.pick(4) + 1;
+    drawn.insert(dir);
+    ASSERT_EQ(game::pushOff(g, 1), 1);
+    ASSERT_EQ(g.state.monsters[1], arms[dir - 1]) << "direction " << dir;
+  }
+  EXPECT_EQ(drawn.size(), 4u);
+  // With only the west arm open, the draws go on until a 4 comes.
+  for (uint32_t i = 0; i < 40; ++i) {
+    resetHero();
+    for (GridPos p : {GridPos{10, 9}, {11, 10}, {10, 11}})
+      g.state.tile(p.x, p.y) = game::TILE_WATER;
+    g.state.monsters[1] = {10, 10};
+    seed(i * 6007u + 1u);
+    pc::Random copy = con.random();
+    while (copy.pick(4) + 1 != 4) {
+    }
+    ASSERT_EQ(game::pushOff(g, 1), 1);
+    ASSERT_EQ(g.state.monsters[1], (GridPos{9, 10}));
+    ASSERT_EQ(con.random().state(), copy.state());
+  }
+}
+
+// A fresh place is drawn column first, then row, until the cell is open
+// land, not the hero's and free of the other monsters.
+TEST_F(PushOffTest, PlacedAnewColumnThenRow) {
+  for (uint32_t i = 0; i < 40; ++i) {
+    resetHero();
+    for (int x = 6; x <= game::kMapWidth; ++x)
+      for (int y = 1; y <= game::kMapHeight; ++y) g.state.tile(x, y) = game::TILE_STONE;
+    g.state.heroX = 3;
+    g.state.heroY = 4;
+    g.state.monsters[1] = {2, 2};
+    g.state.monsters[2] = {4, 5};
+    seed(i * 104723u + 5u);
+    pc::Random copy = con.random();
+    int x = 0;
+    int y = 0;
+    do {
+      x = copy.pick(38) + 1;
+      y = copy.pick(20) + 1;
+    } while (x > 5 || (x == 3 && y == 4) || (x == 4 && y == 5));
+    game::placeMonsterAnew(g, 1);
+    ASSERT_EQ(g.state.monsters[1], (GridPos{static_cast<int16_t>(x), static_cast<int16_t>(y)}));
+    ASSERT_EQ(con.random().state(), copy.state());
   }
 }
 
@@ -267,6 +346,33 @@ TEST_F(EncounterTest, GossipByLevel) {
     EXPECT_GT(spoke, 60);
     EXPECT_LT(spoke, 150);
     EXPECT_EQ(said, level == 1 ? (std::set<int>{1, 2, 3, 4, 5}) : (std::set<int>{6, 7, 8, 9, 10}));
+  }
+}
+
+// The chance is drawn first; only a speaking peasant draws his line.
+TEST_F(EncounterTest, GossipDrawsTheChanceThenTheLine) {
+  for (int level : {1, 2, 3}) {
+    int spoke = 0;
+    for (uint32_t i = 0; i < 400; ++i) {
+      resetHero();
+      g.state.level = static_cast<int16_t>(level);
+      g.state.tile(10, 10) = game::TILE_TOWN;
+      seed(i * 7727u + 3u);
+      pc::Random copy = con.random();
+      const int r = copy.pick(100) + 1;
+      keys("");
+      const bool quiet = returns([&] { game::peasantGossip(g); });
+      ASSERT_EQ(quiet, r <= 93) << r;
+      if (quiet) {
+        ASSERT_EQ(con.random().state(), copy.state());
+        continue;
+      }
+      ++spoke;
+      int line = copy.pick(5) + 1 + (level - 1) * 5;
+      while (line > 10) line -= 5;
+      ASSERT_EQ(rowText(24), game::gossipLines(line));
+    }
+    EXPECT_GT(spoke, 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/state.h"
+#include "game/tables.h"
 #include "tests/combat_fixture.h"
 
 namespace {
@@ -306,6 +307,21 @@ TEST_F(TownTest, DuelWonRaisesTheSkill) {
   EXPECT_EQ(g.state.attack, 2);
   EXPECT_EQ(g.state.gold, 3);
   EXPECT_EQ(g.state.kills[21], 1);
+}
+
+// The meal names the food drawn for it.
+TEST_F(TownTest, MealNamesTheDrawnFood) {
+  for (uint32_t i = 0; i < 30; ++i) {
+    resetHero();
+    standOn(game::TILE_INN);
+    g.state.gold = 5;
+    seed(i * 15551u + 2u);
+    pc::Random copy = con.random();
+    const int food = copy.pick(12) + 1;
+    keys("B");
+    EXPECT_FALSE(returns([&] { game::visitBuilding(g); }));
+    EXPECT_EQ(rowText(24), "Mmm, that " + std::string(game::foodNames(food)) + " hits the spot!");
+  }
 }
 
 TEST(TrainingPrice, ByLevelAndSkill) {
