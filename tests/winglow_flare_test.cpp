@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "winglow/flare.h"
@@ -134,6 +136,82 @@ TEST_F(WinglowFlareTest, NineSpritesLieOnTheLineThroughTheCentre) {
     const double wantY = f * layout.direction.y + 120 - half;
     EXPECT_NEAR(p.x, wantX, 0.51) << i;
     EXPECT_NEAR(p.y, wantY, 0.51) << i;
+  }
+}
+
+// Exact corners for a few times: the conversions go to the nearest integer
+// with halves to the even neighbour (at t = 0.04 the seventh sprite's x is
+// 140.5, so 140), and the light's offsets are halved towards zero (at
+// t = 2.97 the light's y offset is -7 div 2 = -3).
+TEST_F(WinglowFlareTest, PlacementsForFixedTimes) {
+  using Corner = std::pair<int, int>;
+  struct Case {
+    float t;
+    int lightX, lightY, spread;
+    std::array<Corner, 9> corners;
+  } cases[] = {
+      {0.04f,
+       166,
+       120,
+       1,
+       {{{127, 88},
+         {127, 88},
+         {143, 104},
+         {139, 100},
+         {136, 96},
+         {144, 104},
+         {140, 100},
+         {145, 104},
+         {129, 88}}}},
+      {2.97f,
+       187,
+       117,
+       -7,
+       {{{135, 87},
+         {135, 87},
+         {149, 103},
+         {145, 99},
+         {139, 96},
+         {143, 104},
+         {137, 100},
+         {137, 105},
+         {121, 89}}}},
+      {1000.0f,
+       291,
+       68,
+       -104,
+       {{{225, 50},
+         {225, 50},
+         {208, 78},
+         {204, 74},
+         {184, 77},
+         {132, 109},
+         {92, 119},
+         {47, 142},
+         {31, 126}}}},
+      {123456.7f,
+       -1,
+       35,
+       -171,
+       {{{-23, 8},
+         {-23, 8},
+         {43, 51},
+         {39, 47},
+         {60, 56},
+         {163, 114},
+         {216, 140},
+         {295, 184},
+         {279, 168}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "t = " << c.t);
+    const FlareLayout layout = LayoutFlare(sprites_, c.t);
+    EXPECT_EQ(layout.lightX, c.lightX);
+    EXPECT_EQ(layout.lightY, c.lightY);
+    EXPECT_EQ(layout.spread, c.spread);
+    for (int i = 0; i < 9; ++i)
+      EXPECT_EQ((Corner{layout.placements[i].x, layout.placements[i].y}), c.corners[i])
+          << "sprite " << i + 1;
   }
 }
 
