@@ -1,6 +1,7 @@
 // Laying out worlds and the monsters' wandering, for fixed generator states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -84,6 +85,44 @@ TEST_F(WorldTest, FirstWorldsForFixedStates) {
     expectSpread(g.state.caches, 22);
     expectSpread(g.state.monsters, 23);
   }
+}
+
+TEST_F(WorldTest, ANewWorldDrawsLairsThenNumbersThenCachesThenMonsters) {
+  con.random().setState(8086);
+  game::layOutFirstWorld(g);
+  g.state.level = 1;
+  // The same draws, made by hand in the order a new world makes them.
+  game::GameState expected = g.state;
+  pc::Random r;
+  r.setState(con.random().state());
+  auto drawCell = [&] {
+    const int x = r.pick(38) + 1;
+    return GridPos{static_cast<int16_t>(x), static_cast<int16_t>(r.pick(20) + 1)};
+  };
+  GridPos lair;
+  do lair = drawCell();
+  while (expected.tile(lair.x, lair.y) >= 10);
+  expected.tile(lair.x, lair.y) = game::TILE_LAIR;
+  for (int x = 1; x <= game::kMapWidth; ++x)
+    for (int y = 1; y <= game::kMapHeight; ++y)
+      if (expected.tile(x, y) < 10) expected.tile(x, y) = static_cast<int16_t>(r.pick(9) + 1);
+  auto fill = [&](std::vector<GridPos>& list, int count) {
+    list.assign(count + 1, GridPos{});
+    for (int i = 1; i <= count; ++i) {
+      GridPos p;
+      do p = drawCell();
+      while (expected.tile(p.x, p.y) > 9 || std::count(list.begin() + 1, list.end(), p) > 0);
+      list[i] = p;
+    }
+  };
+  fill(expected.caches, 22);
+  fill(expected.monsters, 23);
+
+  game::generateWorld(g);
+  EXPECT_EQ(g.state.worldMap, expected.worldMap);
+  EXPECT_EQ(g.state.caches, expected.caches);
+  EXPECT_EQ(g.state.monsters, expected.monsters);
+  EXPECT_EQ(con.random().state(), r.state());
 }
 
 TEST_F(WorldTest, LairsAndListsGrowWithTheLevel) {
