@@ -87,6 +87,55 @@ TEST_F(WorldTest, FirstWorldsForFixedStates) {
   }
 }
 
+TEST_F(WorldTest, TheFirstLayoutDrawsTownThenLakeThenEachBatchOfScenery) {
+  for (uint32_t state : {8086u, 0xC0FFEEu}) {
+    SCOPED_TRACE(state);
+    for (auto& column : g.state.worldMap) column.fill(0);
+    con.random().setState(state);
+    game::GameState expected = g.state;
+    pc::Random r;
+    r.setState(state);
+    const int tx = r.pick(34) + 1;
+    const int ty = r.pick(17) + 1;
+    for (int row = 1; row <= game::kTownRows; ++row)
+      for (int col = 1; col <= game::kTownColumns; ++col)
+        expected.tile(tx + col - 1, ty + row - 1) = game::townBlock(row, col);
+    for (;;) {
+      const int lx = r.pick(34) + 1;
+      const int ly = r.pick(18) + 1;
+      bool good = true;
+      for (int row = 0; row < game::kLakeRows; ++row)
+        for (int col = 0; col < game::kLakeColumns; ++col)
+          good = good && expected.tile(lx + col, ly + row) <= 0;
+      if (!good) continue;
+      for (int row = 1; row <= game::kLakeRows; ++row)
+        for (int col = 1; col <= game::kLakeColumns; ++col)
+          expected.tile(lx + col - 1, ly + row - 1) = game::lakeBlock(row, col);
+      break;
+    }
+    const std::pair<int, int16_t> batches[] = {
+        {12, game::TILE_SPADE}, {8, game::TILE_CLUB}, {7, game::TILE_STONE}};
+    for (auto [range, code] : batches) {
+      const int n = r.pick(range) + 6;
+      for (int i = 0; i < n; ++i) {
+        int x = 0;
+        int y = 0;
+        do {
+          x = r.pick(38) + 1;
+          y = r.pick(20) + 1;
+        } while (expected.tile(x, y) != 0);
+        expected.tile(x, y) = code;
+      }
+    }
+
+    game::layOutFirstWorld(g);
+    EXPECT_EQ(g.state.worldMap, expected.worldMap);
+    EXPECT_EQ(con.random().state(), r.state());
+    EXPECT_EQ(g.state.heroX, tx + 1);
+    EXPECT_EQ(g.state.heroY, ty + 1);
+  }
+}
+
 TEST_F(WorldTest, ANewWorldDrawsLairsThenNumbersThenCachesThenMonsters) {
   con.random().setState(8086);
   game::layOutFirstWorld(g);
