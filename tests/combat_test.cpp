@@ -227,6 +227,34 @@ TEST_F(StrikeTest, OpponentBlowBands) {
   }
 }
 
+// A killing blow counts in full although the opponent had fewer hit points.
+TEST_F(StrikeTest, OverkillCountsTheWholeBlow) {
+  int kills = 0;
+  for (uint32_t i = 0; i < 200; ++i) {
+    resetHero();
+    g.state.attack = 8;
+    Opponent o;
+    o.name = "Wog       ";
+    o.hp = 2;
+    o.defense = 1;
+    o.x = 3;
+    o.y = 3;
+    seed(i * 9973u + 7u);
+    pc::Random copy = con.random();
+    const int hit = copy.pick(80) + 1;
+    const int block = copy.pick(8) + 1;
+    const int diff = game::capBlow(hit - block, 8);
+    keys(" ");
+    ASSERT_TRUE(returns([&] { game::heroStrikes(g, o); }));
+    if (diff <= 2) continue;
+    ++kills;
+    ASSERT_EQ(o.hp, 0);
+    ASSERT_EQ(g.state.damageDealt, diff);
+    ASSERT_EQ(rowText(23).substr(rowText(23).size() - 7), " Mon:0]");
+  }
+  EXPECT_GT(kills, 0);
+}
+
 TEST_F(StrikeTest, HealthNeverFallsBelowZero) {
   for (uint32_t i = 0; i < 400; ++i) {
     resetHero();

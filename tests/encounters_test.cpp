@@ -287,6 +287,20 @@ TEST_F(EncounterTest, EveryAttackerIsFoughtAndPlacedAnew) {
 
 // Only the last-resort push-off can crowd one cell; the tenth monster found
 // then stays where it is and does not attack.
+// A monster on the hero's landing cell with its near ring closed is pushed
+// two cells away and does not attack.
+TEST_F(EncounterTest, PushedFarDoesNotAttack) {
+  for (GridPos p : {GridPos{10, 9}, {11, 10}, {10, 11}, {9, 10}})
+    g.state.tile(p.x, p.y) = game::TILE_WATER;
+  g.state.monsters[1] = {10, 10};
+  keys("");
+  ASSERT_TRUE(returns([&] { game::monsterEncounter(g); }));
+  const GridPos at = g.state.monsters[1];
+  EXPECT_EQ(std::abs(at.x - 10) + std::abs(at.y - 10), 2);
+  EXPECT_EQ(g.state.bladeKills + g.state.heroDodges + g.state.heroAbsorbs, 0);
+  EXPECT_EQ(rowText(24), "Current move: 5");
+}
+
 TEST_F(EncounterTest, ATenthMonsterIsLeftOut) {
   g.state.heroX = 2;
   g.state.heroY = 2;
