@@ -38,6 +38,19 @@ TEST(FlareLayout, ElementsForFixedTimes) {
        -14,
        -55,
        {{{90, 73}, {90, 73}, {108, 77}, {117, 79}, {151, 85}, {171, 89}, {198, 95}}}},
+      // Element 4 lies at x = 160.5: its cell (0, 0) goes to the even 144.
+      {6.16,
+       -14,
+       0,
+       1,
+       {{{145, 84}, {145, 84}, {145, 84}, {144, 84}, {144, 84}, {144, 84}, {143, 84}}}},
+      // The constants 0.4 and 0.2 are single-precision reals: in double the
+      // light would sit at lx = -99 and three elements a row off.
+      {8707.09,
+       -100,
+       38,
+       154,
+       {{{288, 29}, {288, 29}, {240, 48}, {216, 57}, {126, 91}, {72, 111}, {0, 139}}}},
       // Elements 1 and 2 leave the screen on the right, 7 on the left.
       {1000.45,
        98,
