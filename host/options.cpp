@@ -1,12 +1,54 @@
 #include "host/options.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <limits>
 
 namespace host {
 
 namespace {
 constexpr const char* kVersion = "1.0.0";
+constexpr long long kMostPasses = std::numeric_limits<long long>::max();
+
+// CLI11's stock checks print their limits in full ("not in range 0.000000 to
+// 1797...") and name the type in the help; these say in plain words what is
+// wanted.
+bool readWhole(const std::string& text, long long& value) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end;
 }
+
+bool readReal(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* stop = nullptr;
+  value = std::strtod(text.c_str(), &stop);
+  return stop == text.c_str() + text.size() && std::isfinite(value);
+}
+
+CLI::Validator wholeNumber(long long lowest, long long highest, std::string wanted) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        long long value = 0;
+        if (readWhole(text, value) && value >= lowest && value <= highest) return {};
+        return "wants " + wanted + ", not '" + text + "'";
+      },
+      "");
+}
+
+CLI::Validator realNumber(double lowest, double highest, std::string wanted) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        if (readReal(text, value) && value >= lowest && value < highest) return {};
+        return "wants " + wanted + ", not '" + text + "'";
+      },
+      "");
+}
+
+}  // namespace
 
 CommandLine::CommandLine(const ProgramInfo& info) : app_(info.summary, info.name) {
   app_.set_version_flag("--version", std::string(info.name) + " " + kVersion);
@@ -25,7 +67,7 @@ CommandLine::CommandLine(const ProgramInfo& info) : app_(info.summary, info.name
       ->type_name("auto|window|terminal|headless");
   app_.add_option("--keys", options_.keysFile,
                   "read keys from a key script instead of the keyboard")
-      ->check(CLI::ExistingFile)
+      ->check(CLI::Validator(CLI::ExistingFile).description(""))
       ->type_name("FILE");
   app_.add_option("--dump", options_.dumpFile,
                   "write the screen dump to FILE at the end (- = stdout)")
@@ -34,17 +76,24 @@ CommandLine::CommandLine(const ProgramInfo& info) : app_(info.summary, info.name
       ->type_name("FILE");
   if (info.usesPasses)
     app_.add_option("--passes", options_.passes, "stop after N passes of the main loop")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1, kMostPasses, "a whole number of 1 or more"))
+        ->type_name("N");
   if (info.usesFrames)
-    app_.add_option("--frames", options_.frames, "stop after N frames")->check(CLI::PositiveNumber);
+    app_.add_option("--frames", options_.frames, "stop after N frames")
+        ->check(wholeNumber(1, kMostPasses, "a whole number of 1 or more"))
+        ->type_name("N");
   if (info.usesSeed)
     app_.add_option("--seed", options_.seed,
-                    "seed the random generator with N instead of the clock");
+                    "seed the random generator with N instead of the clock")
+        ->check(realNumber(-HUGE_VAL, HUGE_VAL, "a number"))
+        ->type_name("N");
   if (info.usesTime)
     app_.add_option("--time", options_.time, "the clock reads T seconds since midnight, always")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(realNumber(0, 86400, "seconds since midnight, 0 to below 86400"))
+        ->type_name("T");
   app_.add_option("--scale", options_.scale, "window size as a multiple of the PC's picture")
-      ->check(CLI::Range(1, 16));
+      ->check(wholeNumber(1, 16, "a whole number from 1 to 16"))
+      ->type_name("N");
   app_.add_flag("--fullscreen", options_.fullscreen, "start in full screen");
 }
 

@@ -74,8 +74,10 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
   const Case cases[] = {
       {{"--frobnicate"}, "frobnicate"},
       {{"--display=paper"}, "paper"},
-      {{"--passes=0"}, "passes"},
-      {{"--passes=lots"}, "passes"},
+      {{"--passes=0"}, "--passes: wants a whole number of 1 or more, not '0'\n"},
+      {{"--passes=lots"}, "--passes: wants a whole number of 1 or more, not 'lots'\n"},
+      {{"--passes=2.5"}, "--passes: wants a whole number"},
+      {{"--scale=17"}, "--scale: wants a whole number from 1 to 16, not '17'\n"},
       {{"--keys=/nonexistent/keys.txt"}, "keys"},
       {{"--display=headless", "--keys=" + unknownKey}, "unknown.keys:2:1: unknown key name {Jump}"},
       {{"--seed=3"}, "seed"},  // the effects take no seed
@@ -91,6 +93,9 @@ TEST(Host, HelpAndVersion) {
   auto help = runProgram("snowcells", {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--display"), std::string::npos);
+  // Plain placeholders, not the parser's own type names.
+  for (const char* shown : {"--keys FILE ", "--passes N ", "--scale N "})
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
   auto version = runProgram("snowcells", {"--version"});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_NE(version.out.find("snowcells"), std::string::npos);
