@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/snow_steps.h"
 #include "console/console.h"
 #include "console/headless/headless_display.h"
 #include "console/terminal/frame_encoder.h"
@@ -52,35 +53,6 @@ struct DrainedPty {
   }
 };
 
-// The steps of the grey snow program, with the break check before every
-// statement, for a given time; returns the number of steps done.
-long long snowSteps(pc::Console& con, std::chrono::milliseconds time) {
-  pc::Random& rng = con.random();
-  static constexpr char kShades[] = {'\xB0', '\xB1', '\xB2', '\xDB'};
-  long long steps = 0;
-  const auto end = Steady::now() + time;
-  while ((steps & 255) != 0 || Steady::now() < end) {
-    con.checkBreak();
-    con.setColor(8, 0);
-    con.checkBreak();
-    const float column = static_cast<float>(1 + rng.pick(78));
-    con.checkBreak();
-    const float row = static_cast<float>(1 + rng.pick(48));
-    con.checkBreak();
-    con.locate(pc::toInteger(row), pc::toInteger(column));
-    for (int test = 1; test <= 4; ++test) {
-      con.checkBreak();
-      if (1 + rng.pick(4) == test) {
-        con.checkBreak();
-        con.printLine(std::string_view(&kShades[test - 1], 1));
-        break;
-      }
-    }
-    ++steps;
-  }
-  return steps;
-}
-
 void BM_SnowStepsTerminalVsHeadless(benchmark::State& state) {
   DrainedPty pty;
   std::string error;
@@ -105,9 +77,9 @@ void BM_SnowStepsTerminalVsHeadless(benchmark::State& state) {
     // Alternate, so that a change in the machine's load hits both alike.
     for (int round = 0; round < 2; ++round) {
       auto t0 = Steady::now();
-      unseenSteps += snowSteps(unseen, std::chrono::milliseconds(250));
+      unseenSteps += bench::snowSteps(unseen, std::chrono::milliseconds(250));
       auto t1 = Steady::now();
-      shownSteps += snowSteps(shown, std::chrono::milliseconds(250));
+      shownSteps += bench::snowSteps(shown, std::chrono::milliseconds(250));
       auto t2 = Steady::now();
       unseenSeconds += std::chrono::duration<double>(t1 - t0).count();
       shownSeconds += std::chrono::duration<double>(t2 - t1).count();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/snow_steps.h"
 #include "console/console.h"
 #include "console/headless/headless_display.h"
 #include "console/window/sdl_display.h"
@@ -26,35 +27,6 @@ std::unique_ptr<pc::window::SdlDisplay> openWindow() {
   auto display = pc::window::SdlDisplay::open({"window_bench", 1, false}, error);
   if (!display) std::fprintf(stderr, "window_bench: %s\n", error.c_str());
   return display;
-}
-
-// The steps of the grey snow program, with the break check before every
-// statement, for a given time; returns the number of steps done.
-long long snowSteps(pc::Console& con, std::chrono::milliseconds time) {
-  pc::Random& rng = con.random();
-  static constexpr char kShades[] = {'\xB0', '\xB1', '\xB2', '\xDB'};
-  long long steps = 0;
-  const auto end = Clock::now() + time;
-  while ((steps & 255) != 0 || Clock::now() < end) {
-    con.checkBreak();
-    con.setColor(8, 0);
-    con.checkBreak();
-    const float column = static_cast<float>(1 + rng.pick(78));
-    con.checkBreak();
-    const float row = static_cast<float>(1 + rng.pick(48));
-    con.checkBreak();
-    con.locate(pc::toInteger(row), pc::toInteger(column));
-    for (int test = 1; test <= 4; ++test) {
-      con.checkBreak();
-      if (1 + rng.pick(4) == test) {
-        con.checkBreak();
-        con.printLine(std::string_view(&kShades[test - 1], 1));
-        break;
-      }
-    }
-    ++steps;
-  }
-  return steps;
 }
 
 void BM_SnowStepsWindowVsHeadless(benchmark::State& state) {
@@ -80,9 +52,9 @@ void BM_SnowStepsWindowVsHeadless(benchmark::State& state) {
     // another program disturbed.
     for (int round = 0; round < 10; ++round) {
       const auto t0 = Clock::now();
-      const long long a = snowSteps(unseen, std::chrono::milliseconds(100));
+      const long long a = bench::snowSteps(unseen, std::chrono::milliseconds(100));
       const auto t1 = Clock::now();
-      const long long b = snowSteps(shown, std::chrono::milliseconds(100));
+      const long long b = bench::snowSteps(shown, std::chrono::milliseconds(100));
       const auto t2 = Clock::now();
       const double sa = std::chrono::duration<double>(t1 - t0).count();
       const double sb = std::chrono::duration<double>(t2 - t1).count();
