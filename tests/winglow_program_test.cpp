@@ -115,6 +115,8 @@ TEST(WinglowProgramTest, RefusalsAndFailures) {
       // wrap of its 32-bit millisecond count.
       {{"--display=headless", "--frames=1", "--time=1000000"}, 0},
       {{"--display=headless", "--frames=1", "--time=4294968"}, 2},
+      // A screenshot that cannot be written, as for every program of the suite.
+      {{"--display=headless", "--frames=1", "--screenshot=/nonexistent-dir/shot.png"}, 2},
   };
   for (const Case& c : cases) {
     run = runProgram("winglow", c.args);

@@ -38,7 +38,7 @@ bool WriteScreenshot(const std::string& path) {
   if (path.empty()) return true;
   std::string error;
   if (!host::writePng(path, kScreenWidth, kScreenHeight, CaptureScreenRgb(screenBuffer), error)) {
-    std::cerr << "winglow: " << error << "\n";
+    std::cerr << "winglow: cannot write the screenshot: " << error << "\n";
     return false;
   }
   return true;
@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
     }
   } catch (const ScreenClosed& closed) {
     // The screen is already closed; the last picture is still in the buffer.
-    return WriteScreenshot(options.screenshotFile) ? closed.status : 1;
+    return WriteScreenshot(options.screenshotFile) ? closed.status : host::kExitUsage;
   }
   const bool written = WriteScreenshot(options.screenshotFile);
   CloseScreen();
-  return written ? host::kExitOk : 1;
+  return written ? host::kExitOk : host::kExitUsage;
 }
