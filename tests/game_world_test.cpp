@@ -52,6 +52,16 @@ TEST(StartUp, TheClockSeedsAsASinglePrecisionReal) {
   const std::string stock[] = {"Harvin the Heavy", "Flan the Flatulent", "Vlad Ironfist",
                                "Lonnie Steelbender", "Grimwald the Lost"};
   EXPECT_EQ(pc::rtrim(g.state.heroName), stock[r.pick(5)]);
+  EXPECT_EQ(g.state.heroName.size(), 20u);
+  // A new hero stands in town with the start values and a first world.
+  const game::GameState& s = g.state;
+  EXPECT_EQ(s.heroTile(), game::TILE_TOWN);
+  EXPECT_EQ(s.move, game::TILE_TOWN);
+  EXPECT_EQ((std::array<int, 8>{s.level, s.health, s.gold, s.magic, s.potions, s.attack, s.defense,
+                                s.lairsLeft}),
+            (std::array<int, 8>{1, 150, 0, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(s.monsters.size(), 24u);
+  EXPECT_EQ(s.caches.size(), 23u);
 }
 
 TEST_F(WorldTest, FirstWorldsForFixedStates) {
