@@ -194,6 +194,32 @@ TEST_F(TerminalFrame, FortyColumnsTakeTwoTerminalColumnsACell) {
   EXPECT_EQ(term.picture.at(5, 1), pc::makeTermCell(32, black, black));
 }
 
+TEST_F(TerminalFrame, FortyColumnLinesAndBlocksCarryOnIntoTheRightColumn) {
+  con.setMode(13);
+  Terminal term({80, 25});
+  struct Case {
+    uint8_t glyph, left, right;
+  };
+  // The game's frame (double lines), single lines, shades, blocks and the
+  // two half blocks; a glyph that stops short of the edge keeps a blank.
+  const Case cases[] = {{201, 201, 205}, {205, 205, 205}, {187, 187, 32},  {186, 186, 32},
+                        {200, 200, 205}, {196, 196, 196}, {218, 218, 196}, {191, 191, 32},
+                        {176, 176, 176}, {219, 219, 219}, {221, 219, 32},  {222, 32, 219},
+                        {65, 65, 32},    {247, 247, 32}};
+  con.setColor(42);
+  for (const Case& c : cases) con.printText(std::string(1, static_cast<char>(c.glyph)));
+  term.frame(con.screen());
+  const pc::TermColour fg = pc::termColour(ColourMode::Indexed256, pc::vgaDefaultDac()[42]);
+  const pc::TermColour black = pc::termColourRgb(ColourMode::Indexed256, 0, 0, 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int col = static_cast<int>(2 * i);
+    EXPECT_EQ(term.picture.at(col, 0), pc::makeTermCell(cases[i].left, fg, black))
+        << int{cases[i].glyph};
+    EXPECT_EQ(term.picture.at(col + 1, 0), pc::makeTermCell(cases[i].right, fg, black))
+        << int{cases[i].glyph};
+  }
+}
+
 TEST_F(TerminalFrame, NeededSizes) {
   EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 25}));
   con.setTextSize(80, 50);

@@ -1,6 +1,7 @@
 #include "console/terminal/picture.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace pc {
 
@@ -10,6 +11,24 @@ TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg) {
   if (glyph == kBlankGlyph) fg = bg;
   if (glyph == kFullBlockGlyph) bg = fg;
   return TermCell{glyph, fg, bg};
+}
+
+std::pair<uint8_t, uint8_t> doubledGlyphs(uint8_t glyph) {
+  // Line glyphs whose single or double horizontal stroke reaches the right
+  // edge, and the shades and blocks that fill the cell's width.
+  static constexpr std::string_view kSingle =
+      "\xc0\xc1\xc2\xc3\xc4\xc5\xc7\xd0\xd2\xd3\xd6\xd7\xda";
+  static constexpr std::string_view kDouble =
+      "\xc6\xc8\xc9\xca\xcb\xcc\xcd\xce\xcf\xd1\xd4\xd5\xd8";
+  static constexpr std::string_view kFilling = "\xb0\xb1\xb2\xdb\xdc\xdf";
+  const char c = static_cast<char>(glyph);
+  if (kSingle.find(c) != std::string_view::npos) return {glyph, 196};
+  if (kDouble.find(c) != std::string_view::npos) return {glyph, 205};
+  if (kFilling.find(c) != std::string_view::npos) return {glyph, glyph};
+  // The half blocks split the cell down the middle: one column each.
+  if (glyph == 221) return {kFullBlockGlyph, kBlankGlyph};
+  if (glyph == 222) return {kBlankGlyph, kFullBlockGlyph};
+  return {glyph, kBlankGlyph};
 }
 
 std::optional<TermSize> neededSize(const ScreenModel& screen) {
@@ -69,13 +88,13 @@ void PictureBuilder::buildDoubled(const ScreenModel& screen, Picture& out) {
   out.width = screen.cols * 2;
   out.height = screen.rows;
   out.cells.resize(static_cast<size_t>(out.width * out.height));
-  const TermCell blank = makeTermCell(kBlankGlyph, black, black);
   for (size_t i = 0; i < screen.cells.size(); ++i) {
     const Cell c = screen.cells[i];
     const TermColour fg =
         screen.mode == 13 ? colours_[c.attr] : colours_[screen.attributePalette[c.attr & 15]];
-    out.cells[2 * i] = makeTermCell(c.glyph, fg, black);
-    out.cells[2 * i + 1] = blank;
+    const auto [left, right] = doubledGlyphs(c.glyph);
+    out.cells[2 * i] = makeTermCell(left, fg, black);
+    out.cells[2 * i + 1] = makeTermCell(right, fg, black);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/screen.h"
@@ -26,6 +27,12 @@ constexpr uint8_t kFullBlockGlyph = 219;
 constexpr uint8_t kUpperHalfGlyph = 223;
 
 TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg);
+
+// A cell of the 40-column grid takes two terminal columns. The glyphs for
+// the two: most glyphs stand in the left one beside a blank, but lines and
+// blocks that reach the cell's right edge carry on into the right one, so
+// that frames and bars stay unbroken as they are on the PC.
+std::pair<uint8_t, uint8_t> doubledGlyphs(uint8_t glyph);
 
 struct Picture {
   int width = 0;
