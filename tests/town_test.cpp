@@ -275,9 +275,11 @@ TEST_F(TownTest, ThrownOutOfTheInnLeavesAtOnce) {
 TEST_F(TownTest, ElderRewardsAClearedWorld) {
   standOn(game::TILE_ELDER);
   g.state.lairsLeft = 0;
+  g.state.spellTaughtThisLevel = 1;
   keys(" ");
   EXPECT_FALSE(returns([&] { game::visitBuilding(g); }));
   EXPECT_EQ(g.state.level, 2);
+  EXPECT_EQ(g.state.spellTaughtThisLevel, 0) << "the new world brings a new lesson";
   EXPECT_EQ(g.state.lairsLeft, 2);
   EXPECT_EQ(static_cast<int>(g.state.monsters.size()), game::monsterCount(2) + 1);
   EXPECT_EQ(rowText(24), "Thanks! If only the peace could last..");
