@@ -99,8 +99,10 @@ TEST_F(SearchTest, AnnouncesEachCache) {
 // amount is drawn as its cache is found.
 TEST_F(SearchTest, CellsBeforeListOrder) {
   g.state.level = 3;
-  g.state.caches[1] = {10, 11};
-  g.state.caches[2] = {9, 9};
+  // Row by row from the top, each row from the left: (11, 9) comes before
+  // (9, 11), whatever the list says.
+  g.state.caches[1] = {9, 11};
+  g.state.caches[2] = {11, 9};
   seed(4711);
   pc::Random copy = con.random();
   const int first = copy.pick(5) + 2;
@@ -112,7 +114,7 @@ TEST_F(SearchTest, CellsBeforeListOrder) {
   keys(" ");
   EXPECT_FALSE(returns([&] { game::searchCaches(g); }));
   EXPECT_EQ(g.state.caches[2], (GridPos{}));
-  EXPECT_EQ(g.state.caches[1], (GridPos{10, 11}));
+  EXPECT_EQ(g.state.caches[1], (GridPos{9, 11}));
   EXPECT_EQ(g.state.gold, first);
   EXPECT_EQ(rowText(24), "You found a gold cache with " + std::to_string(second) + " gold!");
 }
