@@ -102,8 +102,12 @@ TEST_F(OpponentTest, ChampionAndLairBeast) {
       ASSERT_EQ(c.x, g.state.heroX - 1);
       ASSERT_EQ(c.y, g.state.heroY);
 
+      pc::Random copy = con.random();
       const Opponent b = game::makeOpponent(g, game::kLairBeast);
       const int L = heroLevel + 1;
+      ASSERT_EQ(b.hp, copy.pick(10 * L - 5) + 10 * L + 5);
+      ASSERT_EQ(b.gold, copy.pick(3 * L + 1) + 4);
+      ASSERT_EQ(con.random().state(), copy.state());
       ASSERT_EQ(b.kind, 22);
       ASSERT_EQ(b.name, "Lair Beast");
       ASSERT_EQ(b.level, L);
@@ -253,6 +257,53 @@ TEST_F(StrikeTest, OverkillCountsTheWholeBlow) {
     ASSERT_EQ(rowText(23).substr(rowText(23).size() - 7), " Mon:0]");
   }
   EXPECT_GT(kills, 0);
+}
+
+// Both blows worked out from the same draws by hand: the hero's roll up to
+// 10 x attack against 8 x defense, the opponent's up to 8 x attack less 3
+// against 10 x defense, then the line by a third draw.
+TEST_F(StrikeTest, BlowsFollowTheirDraws) {
+  const char* heroDodge[] = {"You swing a wild one.", "Were you trying to hit the Grue?",
+                             "The Grue jumps out of the way."};
+  const char* heroAbsorb[] = {"The Grue absorbs your blow.", "Your swing glances of the Grue.",
+                              "You hit for 0 damage.. pretty tough, eh?"};
+  const char* foeDodge[] = {"You deftly dodge the Grue's blow.",
+                            "The Grue takes a swing and a miss.",
+                            "You skip out of the Grue's reach."};
+  const char* foeAbsorb[] = {"You block the Grue's hit.", "You parry the Grue's blow.",
+                             "The Grue hits you harmlessly."};
+  for (uint32_t i = 0; i < 300; ++i) {
+    resetHero();
+    g.state.attack = 3;
+    g.state.defense = 2;
+    Opponent o;
+    o.name = "Grue      ";
+    o.hp = 99;
+    o.attack = 4;
+    o.defense = 3;
+    seed(i * 48271u + 1u);
+    pc::Random copy = con.random();
+    auto expected = [&](int hit, int block, int skill, const char* dodge[], const char* absorb[],
+                        const std::string& connect) {
+      const int d = game::capBlow(hit - block, skill);
+      if (d < -5) return std::string(dodge[copy.pick(3)]);
+      if (d < 1) return std::string(absorb[copy.pick(3)]);
+      return connect + std::to_string(d) + " damage!";
+    };
+    int hit = copy.pick(30) + 1;
+    int block = copy.pick(24) + 1;
+    std::string line = expected(hit, block, 3, heroDodge, heroAbsorb, "You connect for ");
+    keys(" ");
+    ASSERT_TRUE(returns([&] { game::heroStrikes(g, o); }));
+    ASSERT_EQ(rowText(24), line);
+    hit = copy.pick(32) - 3;
+    block = copy.pick(20) + 1;
+    line = expected(hit, block, 4, foeDodge, foeAbsorb, "The Grue connects for ");
+    keys(" ");
+    ASSERT_TRUE(returns([&] { game::monsterStrikes(g, 4, "Grue"); }));
+    ASSERT_EQ(rowText(24), line);
+    ASSERT_EQ(con.random().state(), copy.state());
+  }
 }
 
 TEST_F(StrikeTest, HealthNeverFallsBelowZero) {
