@@ -62,6 +62,7 @@ class RulesFixture : public ::testing::Test {
     return pc::rtrim(s);
   }
   int glyphAt(int row, int col) const { return con.screen().at(row, col).glyph; }
+  int colourAt(int row, int col) const { return con.screen().at(row, col).attr; }
 
   // Runs f until it returns or ends the program (a used-up key script ends
   // it at the next wait for a key); true when it returned.

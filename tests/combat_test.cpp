@@ -501,6 +501,48 @@ TEST_F(FightTest, FireballKillsByMagic) {
   EXPECT_EQ(g.state.magic, 0);
 }
 
+// The colours of a fight, each at the pause or prompt a script stops at.
+TEST_F(FightTest, Colours) {
+  monsterBeside();
+  g.state.spellLearned[7] = 1;
+  // A state in which the hero begins and one fireball is enough.
+  uint32_t start = 0;
+  for (;; ++start) {
+    seed(start);
+    const Opponent o = game::makeOpponent(g, 2);
+    if (con.random().pick(100) + 1 < 50) continue;
+    if (game::attackSpellDamage(con.random(), 7, o.defense) >= o.hp) break;
+  }
+  struct Case {
+    const char* what;
+    const char* keys;
+    int row, col, glyph, colour;
+  } const cases[] = {
+      {"opening", "", 24, 1, 'A', 3},
+      {"opponent", " ", 11, 12, 234, 12},
+      {"status bracket", " ", 23, 1, '[', 8},
+      {"status text", " ", 23, 2, 3, 15},
+      {"prompt", " ", 24, 1, '(', 12},
+      {"hero's blow", " A", 24, 1, 0, 15},
+      {"opponent's blow", " A ", 24, 1, 0, 3},
+      {"spell line", " S{Enter}", 24, 1, 'Y', 15},
+      {"victory", " S{Enter} ", 24, 1, 'T', 15},
+      {"corpse mark", " S{Enter} ", 11, 12, '*', 4},
+      {"corpse gold", " S{Enter}  ", 24, 1, 'Y', 14},
+  };
+  for (const Case& c : cases) {
+    g.state.magic = 2;
+    g.state.health = 150;
+    seed(start);
+    keys(c.keys);
+    EXPECT_FALSE(returns([&] { game::fight(g, 2); })) << c.what;
+    if (c.glyph != 0) {
+      EXPECT_EQ(glyphAt(c.row, c.col), c.glyph) << c.what;
+    }
+    EXPECT_EQ(colourAt(c.row, c.col), c.colour) << c.what;
+  }
+}
+
 TEST_F(FightTest, AttackSpellWithoutMagicLosesTheRound) {
   monsterBeside();
   g.state.spellLearned[9] = 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -301,6 +302,51 @@ TEST_F(EncounterTest, PushedFarDoesNotAttack) {
   EXPECT_EQ(std::abs(at.x - 10) + std::abs(at.y - 10), 2);
   EXPECT_EQ(g.state.bladeKills + g.state.heroDodges + g.state.heroAbsorbs, 0);
   EXPECT_EQ(rowText(24), "Current move: 5");
+}
+
+// The colours of the encounters, each at the pause a script stops at.
+TEST_F(EncounterTest, Colours) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* keys;
+    int row, col, glyph, colour;
+  };
+  auto meet = [&] {
+    g.state.monsters[1] = {9, 9};
+    game::monsterEncounter(g);
+  };
+  auto search = [&] {
+    g.state.caches[1] = {9, 9};
+    game::searchCaches(g);
+  };
+  auto lair = [&] {
+    g.state.tile(10, 10) = game::TILE_LAIR;
+    game::enterLair(g);
+  };
+  const Case cases[] = {
+      {"attack", meet, "", 24, 1, 'A', 4},    {"attacker's mark", meet, "", 10, 10, 234, 3},
+      {"cache", search, "", 24, 1, 'Y', 14},  {"lair question", lair, "", 24, 1, 'D', 12},
+      {"tip-toe", lair, "N", 24, 1, 'Y', 15}, {"torch", lair, "Y", 24, 1, 'Y', 15},
+  };
+  for (const Case& c : cases) {
+    resetHero();
+    keys(c.keys);
+    EXPECT_FALSE(returns(c.run)) << c.what;
+    EXPECT_EQ(glyphAt(c.row, c.col), c.glyph) << c.what;
+    EXPECT_EQ(colourAt(c.row, c.col), c.colour) << c.what;
+  }
+  // A peasant who speaks: the heading in green, the line in white.
+  for (uint32_t i = 0;; ++i) {
+    resetHero();
+    g.state.tile(10, 10) = game::TILE_TOWN;
+    seed(i);
+    keys("");
+    if (returns([&] { game::peasantGossip(g); })) continue;
+    EXPECT_EQ(colourAt(23, 1), 2);
+    EXPECT_EQ(colourAt(24, 1), 15);
+    break;
+  }
 }
 
 TEST_F(EncounterTest, ATenthMonsterIsLeftOut) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,36 @@ TEST_F(CastTest, SensesMarkUntilTheSpaceBar) {
   EXPECT_FALSE(returns([&] { game::castSpell(g, 4, 0); }));
   EXPECT_EQ(glyphAt(3, 21), 234);
   EXPECT_EQ(g.state.magic, 0);
+}
+
+// The menu is grey on the map and white elsewhere; a spell's line is grey on
+// the map and white in a fight; the senses mark in yellow and cyan.
+TEST_F(CastTest, Colours) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int row, col, glyph, colour;
+  };
+  const Case cases[] = {
+      {"map menu", [&] { game::chooseSpell(g, game::kMenuMap); }, 24, 1, 'C', 7},
+      {"counter menu", [&] { game::chooseSpell(g, game::kMenuApothecary); }, 24, 1, 'C', 15},
+      {"fight menu", [&] { game::chooseSpell(g, game::kMenuFight); }, 24, 1, 'C', 15},
+      {"map line", [&] { game::castSpell(g, 5, 0); }, 24, 1, 'Y', 7},
+      {"fight line", [&] { game::castSpell(g, 5, 17); }, 24, 1, 'Y', 15},
+      {"gold mark", [&] { game::castSpell(g, 3, 0); }, 5, 4, 155, 14},
+      {"monster mark", [&] { game::castSpell(g, 4, 0); }, 3, 21, 234, 3},
+  };
+  for (const Case& c : cases) {
+    resetHero();
+    g.state.spellLearned[5] = 1;
+    g.state.magic = 9;
+    g.state.caches[1] = {3, 4};
+    g.state.monsters[5] = {20, 2};
+    keys("");
+    EXPECT_FALSE(returns(c.run)) << c.what;
+    EXPECT_EQ(glyphAt(c.row, c.col), c.glyph) << c.what;
+    EXPECT_EQ(colourAt(c.row, c.col), c.colour) << c.what;
+  }
 }
 
 TEST(AttackSpellDamage, RangesAndMinimums) {

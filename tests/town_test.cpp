@@ -326,6 +326,39 @@ TEST_F(TownTest, MealNamesTheDrawnFood) {
   }
 }
 
+// The colours of the buildings' rows: names in green, gold in red, the
+// grey options, messages in white, the Champion's mark in cyan.
+TEST_F(TownTest, Colours) {
+  struct Case {
+    const char* what;
+    int16_t building;
+    int gold;
+    const char* keys;
+    int row, col, glyph, colour;
+  };
+  const Case cases[] = {
+      {"name", game::TILE_INN, 3, "", 23, 1, 'Y', 2},
+      {"gold after the name", game::TILE_INN, 3, "", 23, 13, '$', 12},
+      {"inn menu", game::TILE_INN, 3, "", 24, 1, '(', 15},
+      {"gossip in grey", game::TILE_INN, 3, "", 24, 13, '(', 8},
+      {"leave in white", game::TILE_INN, 3, "", 24, 23, '(', 15},
+      {"gold after a meal", game::TILE_INN, 3, "B ", 23, 13, '$', 12},
+      {"message", game::TILE_APOTHECARY, 0, "M", 24, 1, 'C', 15},
+      {"quest in grey", game::TILE_ELDER, 0, " ", 24, 1, '(', 8},
+      {"retire in white", game::TILE_ELDER, 0, " ", 24, 10, '(', 15},
+      {"Champion's mark", game::TILE_CAMP, 27, "A", 11, 10, 234, 3},
+  };
+  for (const Case& c : cases) {
+    resetHero();
+    standOn(c.building);
+    g.state.gold = static_cast<int16_t>(c.gold);
+    keys(c.keys);
+    EXPECT_FALSE(returns([&] { game::visitBuilding(g); })) << c.what;
+    EXPECT_EQ(glyphAt(c.row, c.col), c.glyph) << c.what;
+    EXPECT_EQ(colourAt(c.row, c.col), c.colour) << c.what;
+  }
+}
+
 TEST(TrainingPrice, ByLevelAndSkill) {
   struct Case {
     int level, attack, defense, attackPrice, defensePrice;
