@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/numeric.h"
 #include "game/spells.h"
@@ -434,6 +435,43 @@ TEST_F(FightTest, RunByTheRoll) {
       EXPECT_TRUE(returns([&] { game::fight(g, 2); }));
       EXPECT_EQ(g.state.timesFled, 1);
     }
+  }
+}
+
+// Every action that spends the round gives the opponent its turn: the
+// script stops at the pause after the opponent's blow.
+TEST_F(FightTest, OpponentAnswersEveryRoundSpent) {
+  struct Case {
+    const char* what;
+    std::vector<int> learned;
+    const char* keys;
+  } const cases[] = {
+      {"attack", {}, " A "},
+      {"no combat spell", {}, " S "},
+      {"spell menu left", {5}, " S{Esc}"},
+      {"healing spell", {5}, " S{Enter} "},
+      {"potion", {}, " P "},
+      {"blocked escape", {}, " R "},
+  };
+  for (const Case& c : cases) {
+    resetHero();
+    monsterBeside();
+    g.state.magic = 1;
+    for (int spell : c.learned) g.state.spellLearned[spell] = 1;
+    // The hero begins, and a run would fail.
+    uint32_t start = 0;
+    for (;; ++start) {
+      start = heroBegins(2, start);
+      seed(start);
+      game::makeOpponent(g, 2);
+      con.random().next();
+      if (con.random().pick(100) + 1 > 15) break;
+    }
+    seed(start);
+    keys(c.keys);
+    EXPECT_FALSE(returns([&] { game::fight(g, 2); })) << c.what;
+    EXPECT_NE(rowText(24), "(A)ttack  (S)pell  (P)otion  (R)un") << c.what;
+    EXPECT_EQ(colourAt(24, 1), 3) << c.what << ": " << rowText(24);
   }
 }
 
