@@ -116,7 +116,6 @@ struct Dropvista {
   // brings it to 58 starts the count again.
   void afterStep(int n) {
     if (n >= 31 && n <= 34) return;
-    fx.checkBreak();
     if (passCounter == 56) {
       fx.print({});
     } else if (n >= 38 && passCounter >= 58) {

@@ -100,7 +100,6 @@ struct Emberchute {
   // the count starts again.
   void afterStep(int n) {
     if (n == 28) return;
-    fx.checkBreak();
     if (passCounter == 52) {
       fx.print({});
     } else if (n >= 23 && passCounter >= 58) {

@@ -7,7 +7,9 @@
 // A program is a struct with
 //   static constexpr Cycle kCycle{last, restart};
 //   void step(int n);        what step n does (nothing for a value without an entry)
-//   void afterStep(int n);   optional: a rule that runs at the end of every pass
+//   void afterStep(int n);   optional: a rule that runs at the end of every pass;
+//                            the pass's own break check follows it at once,
+//                            so only its console statements check for themselves
 // and its state as members.
 #pragma once
 
@@ -104,7 +106,9 @@ template <class Program>
   // The counter only ever holds whole numbers, so an int keeps it exactly.
   int step = 0;
   for (;;) {
-    con.checkBreak();
+    // Every statement of a step checks for the break itself; the check
+    // before the counter moves on stands for the counter's own statement
+    // and makes sure an empty step checks too.
     program.step(step);
     if constexpr (requires { program.afterStep(step); }) program.afterStep(step);
     con.checkBreak();
