@@ -509,6 +509,29 @@ TEST_F(FightTest, AutoAttackWinsAndPays) {
   EXPECT_EQ(glyphAt(11, 12), '5') << "the monster's cell is drawn again";
 }
 
+// A beaten Champion still has his empty purse announced, and counts as a duel
+// won.
+TEST_F(FightTest, ChampionPaysNothing) {
+  g.state.attack = 40;
+  g.state.defense = 40;
+  g.state.health = 250;
+  g.state.tile(9, 10) = game::TILE_TOWN;
+  std::string script = " U";
+  for (int n = 0; n < 40 && rowText(24).rfind("You find", 0) != 0; ++n) {
+    script += " ";
+    seed(321);
+    keys(script);
+    EXPECT_FALSE(returns([&] { game::fight(g, game::kChampion); }));
+  }
+  EXPECT_EQ(rowText(24), "You find 0 gold on the corpse.. gross.");
+  seed(321);
+  keys(script + " ");
+  EXPECT_TRUE(returns([&] { game::fight(g, game::kChampion); }));
+  EXPECT_EQ(g.state.kills[21], 1);
+  EXPECT_EQ(g.state.gold, 0);
+  EXPECT_EQ(glyphAt(11, 10), 176) << "the town cell is drawn again";
+}
+
 TEST_F(FightTest, FireballKillsByMagic) {
   monsterBeside();
   g.state.spellLearned[7] = 1;
