@@ -424,6 +424,19 @@ TEST(Cinderpit, StripsStayFullAndDriftAtMostOneColumnPerCycle) {
   }
 }
 
+// A strip fills its row to column 80; the line end from the wrap-pending
+// cursor then advances one row only.
+TEST(Cinderpit, FullStripEndsItsLineWithASingleAdvance) {
+  const std::pair<int, int> printStepAndRow[] = {{20, 22}, {23, 21}, {27, 20},
+                                                 {31, 19}, {35, 18}, {39, 17}};
+  for (int cycle : {0, 45})
+    for (auto [step, row] : printStepAndRow) {
+      const pc::ScreenModel s = kCinderpit.after(step, cycle).screen;
+      EXPECT_EQ(s.cursorRow, row + 1) << "step " << step << " cycle " << cycle;
+      EXPECT_EQ(s.cursorCol, 1) << "step " << step << " cycle " << cycle;
+    }
+}
+
 // --- dropvista and emberchute -------------------------------------------------------
 
 TEST(Effects, SecondGlyphOfTheDoubleStepLandsInColumnOneBelow) {
