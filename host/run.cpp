@@ -88,12 +88,12 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     // Everything that can be refused is checked before the display is taken.
     std::optional<pc::KeyScript> script;
     if (!options.keysFile.empty()) script = loadKeyScript(options.keysFile);
-    // Headless has no keyboard: without a script it has an empty one, so a
-    // wait for a key ends the run instead of hanging.
-    if (!script && options.display == DisplayKind::Headless) script = pc::KeyScript{};
-
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> display = chooseDisplay(info, options);
+    // Headless has no keyboard, whether asked for or the last resort of
+    // auto: without a script it has an empty one, so a wait for a key ends
+    // the run instead of spinning for ever.
+    if (!script && dynamic_cast<pc::HeadlessDisplay*>(display.get())) script = pc::KeyScript{};
     {
       pc::Console console(*display, clock);
       if (script) console.useKeyScript(std::move(*script));

@@ -2,4 +2,4 @@ suite_test(console_tests
   SOURCES numeric_test.cpp console_test.cpp key_script_test.cpp palette_test.cpp dump_test.cpp
   LIBS console host)
 suite_test(program_tests SOURCES snowcells_test.cpp LIBS console program_runner)
-add_dependencies(program_tests snowcells)
+add_dependencies(program_tests snowcells tarnhollow)

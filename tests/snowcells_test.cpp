@@ -89,6 +89,15 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
   }
 }
 
+TEST(Host, AutoWithNeitherDesktopNorTerminalEndsAtTheFirstWaitForAKey) {
+  // The runner gives no DISPLAY and no terminal: auto falls back on the
+  // headless display, which has no keyboard, so the game's name prompt
+  // ends the run instead of waiting for ever.
+  auto run = runProgram("tarnhollow", {"--seed=1", "--dump=-"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, 31), "screen mode=13 cols=40 rows=25\n");
+}
+
 TEST(Host, HelpAndVersion) {
   auto help = runProgram("snowcells", {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
