@@ -1,11 +1,11 @@
 // glarebloom run whole: the pictures it leaves for a fixed time of day.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/png_reader.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -13,27 +13,11 @@ namespace {
 using testing_support::runProgram;
 using testing_support::writeTempFile;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
+using testing_support::Picture;
 
 Picture readPng(const std::string& path) {
-  Picture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-    return p;
-  }
-  image.format = PNG_FORMAT_RGB;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
-    p.rgb.clear();
-  }
+  Picture p = testing_support::readPng(path);
+  if (!p.error.empty()) ADD_FAILURE() << p.error;
   return p;
 }
 

@@ -1,7 +1,6 @@
 // The screenshot as a user gets it: the picture of the run's last screen,
 // and a clear refusal when it cannot be written.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "console/palette.h"
 #include "console/render.h"
+#include "tests/png_reader.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -45,15 +45,10 @@ pc::ScreenModel screenFromDump(const std::string& dump) {
 }
 
 std::vector<uint8_t> readPng(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return rgb;
+  testing_support::Picture p = testing_support::readPng(path);
+  width = p.width;
+  height = p.height;
+  return p.rgb;
 }
 
 TEST(Screenshot, HoldsTheLastScreenPixelForPixel) {

@@ -4,5 +4,5 @@ suite_test(window_tests
   LIBS console_window console program_runner)
 add_dependencies(window_tests snowcells)
 suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
-  LIBS console program_runner PNG::PNG)
+  LIBS console program_runner)
 add_dependencies(render_tests snowcells)

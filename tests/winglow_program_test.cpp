@@ -1,6 +1,5 @@
 // Whole runs of winglow on the memory surface, read back from its PNGs.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <bit>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/png_reader.h"
 #include "tests/program_runner.h"
 #include "winglow/rows.h"
 
@@ -20,15 +20,10 @@ std::string TempPath(const std::string& name) {
 }
 
 std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return rgb;
+  testing_support::Picture p = testing_support::readPng(path);
+  width = p.width;
+  height = p.height;
+  return p.rgb;
 }
 
 // The first frame at a fixed time, shot from the memory surface.
