@@ -89,7 +89,11 @@ KeyScript parseKeyScript(std::string_view text, std::optional<KeyScriptError>& e
     }
     auto [cp, len] = decodeUtf8(text, i);
     if (len == 0) return fail("text is not valid UTF-8");
-    auto code = unicodeToCp437(cp);
+    // A control character written into the script (a tab, an escape) is the
+    // key that types it; the code page's pictures for those codes are
+    // other characters.
+    auto code = (cp < 32 || cp == 127) ? std::optional<uint8_t>(static_cast<uint8_t>(cp))
+                                       : unicodeToCp437(cp);
     if (!code || *code == 0) return fail("character has no key on the PC keyboard");
     script.keys.push_back({Key::ordinary(*code), false});
     i += len;

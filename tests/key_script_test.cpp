@@ -14,12 +14,16 @@ std::vector<pc::ScriptKey> parse(std::string_view text) {
 }
 
 TEST(KeyScript, CharactersNamesAndLineEnds) {
-  auto keys = parse("ab\r\n{Enter}{Esc}{Backspace}{Tab}{Space}{{\n{Up}{Down}{Left}{Right}\xc3\xa9");
-  const Key expected[] = {Key::ordinary('a'), Key::ordinary('b'), Key::ordinary(13),
-                          Key::ordinary(27),  Key::ordinary(8),   Key::ordinary(9),
-                          Key::ordinary(32),  Key::ordinary('{'), pc::keys::kUp,
-                          pc::keys::kDown,    pc::keys::kLeft,    pc::keys::kRight,
-                          Key::ordinary(130)};
+  // A tab or an escape written into the text is that key; a smiling face
+  // is the key of code 1, as the PC's Ctrl+A.
+  auto keys = parse(
+      "ab\r\n{Enter}{Esc}{Backspace}{Tab}{Space}{{\n{Up}{Down}{Left}{Right}\xc3\xa9"
+      "\t\x1b\xe2\x98\xba");
+  const Key expected[] = {
+      Key::ordinary('a'), Key::ordinary('b'), Key::ordinary(13), Key::ordinary(27),
+      Key::ordinary(8),   Key::ordinary(9),   Key::ordinary(32), Key::ordinary('{'),
+      pc::keys::kUp,      pc::keys::kDown,    pc::keys::kLeft,   pc::keys::kRight,
+      Key::ordinary(130), Key::ordinary(9),   Key::ordinary(27), Key::ordinary(1)};
   ASSERT_EQ(keys.size(), std::size(expected));
   for (size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(keys[i].key, expected[i]) << i;
