@@ -235,7 +235,8 @@ TEST(WindowRefused, WithoutADisplay) {
   EXPECT_FALSE(error.empty());
   const auto run = testing_support::runProgram("snowcells", {"--display=window", "--passes=10"});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot open a window: there is no graphical desktop"), std::string::npos)
+      << run.err;
 }
 
 // A whole program in a window ends as it does unseen, with the same screen.
