@@ -225,6 +225,9 @@ TEST_F(TerminalFrame, NeededSizes) {
   con.setTextSize(80, 50);
   EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 50}));
   con.setMode(13);
+  EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 24})) << "row 25 is empty";
+  con.locate(25, 40);
+  con.printText("x");
   EXPECT_EQ(pc::neededSize(con.screen()), (TermSize{80, 25}));
   con.frame();
   EXPECT_EQ(pc::neededSize(con.screen()), std::nullopt) << "pixels scale to any terminal";

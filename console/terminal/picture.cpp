@@ -33,7 +33,17 @@ std::pair<uint8_t, uint8_t> doubledGlyphs(uint8_t glyph) {
 
 std::optional<TermSize> neededSize(const ScreenModel& screen) {
   if (screen.mode == 13 && screen.framePainted) return std::nullopt;
-  if (screen.cols == 40) return TermSize{80, screen.rows};
+  if (screen.cols == 40) {
+    // The 40-column grid has no background colour, so a bottom row of
+    // blanks shows nothing; the game never writes its row 25, and so it
+    // fits the common 80 x 24 terminal.
+    bool bottomBlank = true;
+    for (int col = 1; col <= screen.cols; ++col) {
+      const uint8_t glyph = screen.at(screen.rows, col).glyph;
+      bottomBlank = bottomBlank && (glyph == kBlankGlyph || glyph == 0 || glyph == 255);
+    }
+    return TermSize{80, bottomBlank ? screen.rows - 1 : screen.rows};
+  }
   return TermSize{screen.cols, screen.rows};
 }
 

@@ -50,7 +50,8 @@ struct TermSize {
 };
 
 // The terminal size a screen needs to be shown as the PC showed it, or
-// nothing when its picture scales to any size (the pixels of mode 13).
+// nothing when its picture scales to any size (the pixels of mode 13). A
+// 40-column grid whose bottom row is empty does without that row.
 std::optional<TermSize> neededSize(const ScreenModel& screen);
 
 // The pixel picture's size in cells for a terminal: the 4:3 shape of the
