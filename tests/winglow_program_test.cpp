@@ -96,6 +96,11 @@ TEST(WinglowProgramTest, RefusalsAndFailures) {
   EXPECT_EQ(run.exitStatus, 255);
   EXPECT_FALSE(std::filesystem::exists(shot));
   unsetenv("SDL_VIDEODRIVER");
+  // No desktop at all (the runner clears DISPLAY): SDL's invisible fallback
+  // display is no display either, so the program must not run unseen.
+  run = runProgram("winglow", {"--window", "--frames=1", "--screenshot=" + shot});
+  EXPECT_EQ(run.exitStatus, 255) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(shot));
 
   struct Case {
     std::vector<std::string> args;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "console/window/video_driver.h"
+
 namespace winglow {
 
 namespace {
@@ -120,8 +122,10 @@ int OpenScreen(const char* caption, int width, int height) {
     ReleaseVideo();
     return 0;
   };
+  pc::window::preferVisibleVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail();
   frame.videoStarted = true;
+  if (pc::window::onInvisibleVideoDriver()) return fail();
   const Uint32 flags =
       frame.settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   const int scale = frame.settings.scale > 0 ? frame.settings.scale : 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console/window/events.h"
+#include "console/window/video_driver.h"
 
 namespace pc::window {
 
@@ -45,21 +46,11 @@ bool openGlWithoutCard(SDL_Renderer* renderer) {
                   std::strstr(name, "Software"));
 }
 
-// SDL falls back on an invisible off-screen "display" when there is no real
-// one; a window nobody can see is no window, unless asked for by name.
-bool invisibleDriver() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-         !isSet("SDL_VIDEODRIVER");
-}
-
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::string& error) {
   std::unique_ptr<SdlDisplay> d(new SdlDisplay);
-  // Without a Wayland session, asking Wayland first only prints complaints.
-  if (!isSet("SDL_VIDEODRIVER") && !isSet("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  preferVisibleVideoDrivers();
   // Sharp pixels, and presenting never waits for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -68,7 +59,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     return nullptr;
   }
   d->videoStarted_ = true;
-  if (invisibleDriver()) {
+  if (onInvisibleVideoDriver()) {
     error = "no graphical display";
     return nullptr;
   }
