@@ -24,15 +24,23 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$suite_root/build/fuzz-artifacts"
 
-# fuzz NAME SECONDS [libFuzzer arguments and corpus folders...]
+# fuzz NAME SECONDS [libFuzzer options...] [-- seed corpus folders...]
+# libFuzzer writes what it finds into the first corpus folder: the scratch one.
 fuzz() {
   local name="$1" time="$2"
   shift 2
   mkdir -p "$work/$name"
+  local options=() seeds=()
+  while [[ $# -gt 0 && "$1" != "--" ]]; do
+    options+=("$1")
+    shift
+  done
+  [[ $# -gt 0 ]] && shift
+  seeds=("$@")
   local status=0
   "$build/fuzz/$name" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$suite_root/build/fuzz-artifacts/$name-" -print_final_stats=1 \
-    "$@" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+    "${options[@]}" "$work/$name" "${seeds[@]}" >"$work/$name.log" 2>&1 || status=$?
   if [[ $status -ne 0 ]]; then
     tail -n 60 "$work/$name.log" >&2
     echo "fuzz: $name failed (status $status)" >&2
@@ -43,5 +51,5 @@ fuzz() {
 }
 
 fuzz save_format_fuzz "$seconds" -max_len=300000 -dict="$suite_root/fuzz/save.dict" \
-  "$suite_root/fuzz/corpus/save"
+  -- "$suite_root/fuzz/corpus/save"
 fuzz terminal_input_fuzz "$((seconds / 2))" -max_len=4096
