@@ -215,9 +215,13 @@ void Console::putGlyph(uint8_t glyph) {
     }
     return;
   }
+  placeGlyph(glyph, currentAttribute());
+}
+
+void Console::placeGlyph(uint8_t glyph, uint8_t attr) {
   if (wrapPending_) lineEnd();
   const int row = screen_.cursorRow, col = screen_.cursorCol;
-  screen_.at(row, col) = Cell{glyph, currentAttribute()};
+  screen_.at(row, col) = Cell{glyph, attr};
   if (screen_.mode == 13) paintCell(row, col);
   if (col == screen_.cols) {
     wrapPending_ = true;
@@ -230,25 +234,15 @@ void Console::printText(std::string_view item) {
   if (item.empty()) return;
   const int left = screen_.cols - screen_.cursorCol + 1;
   if (static_cast<int>(item.size()) > left && (screen_.cursorCol != 1 || wrapPending_)) lineEnd();
-  if (screen_.mode != 0) {
-    for (char c : item) putGlyph(static_cast<uint8_t>(c));
-    return;
-  }
-  // Text mode: plain glyphs, by far the most printed, go straight into their
-  // cells here; the effect programs print whole rows of them at full speed.
+  // Plain glyphs, by far the most printed, skip the control-code dispatch;
+  // the effect programs print whole rows of them at full speed.
   const uint8_t attr = currentAttribute();
   for (char c : item) {
     const uint8_t glyph = static_cast<uint8_t>(c);
     if (isControlCode(glyph)) {
       putGlyph(glyph);
-      continue;
-    }
-    if (wrapPending_) lineEnd();
-    screen_.at(screen_.cursorRow, screen_.cursorCol) = Cell{glyph, attr};
-    if (screen_.cursorCol == screen_.cols) {
-      wrapPending_ = true;
     } else {
-      ++screen_.cursorCol;
+      placeGlyph(glyph, attr);
     }
   }
 }

@@ -115,6 +115,8 @@ class Console final : private InputSink {
 
   void resetScreen(int mode, int cols, int rows);
   void putGlyph(uint8_t glyph);
+  // Writes a drawable glyph at the cursor and moves the cursor on.
+  void placeGlyph(uint8_t glyph, uint8_t attr);
   void lineEnd();
   void scrollWindow();
   void paintCell(int row, int col);
