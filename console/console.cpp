@@ -177,6 +177,19 @@ void Console::paintCell(int row, int col) {
       p[x] = (glyph[static_cast<size_t>(y)] & (0x80 >> x)) ? cell.attr : 0;
 }
 
+// Inline: it runs once for every glyph printed.
+inline void Console::placeGlyph(uint8_t glyph, uint8_t attr) {
+  if (wrapPending_) lineEnd();
+  const int row = screen_.cursorRow, col = screen_.cursorCol;
+  screen_.at(row, col) = Cell{glyph, attr};
+  if (screen_.mode == 13) paintCell(row, col);
+  if (col == screen_.cols) {
+    wrapPending_ = true;
+  } else {
+    screen_.cursorCol = col + 1;
+  }
+}
+
 void Console::putGlyph(uint8_t glyph) {
   if (isControlCode(glyph)) {
     // The programs never print these; they act as the PC's teletype did.
@@ -216,18 +229,6 @@ void Console::putGlyph(uint8_t glyph) {
     return;
   }
   placeGlyph(glyph, currentAttribute());
-}
-
-void Console::placeGlyph(uint8_t glyph, uint8_t attr) {
-  if (wrapPending_) lineEnd();
-  const int row = screen_.cursorRow, col = screen_.cursorCol;
-  screen_.at(row, col) = Cell{glyph, attr};
-  if (screen_.mode == 13) paintCell(row, col);
-  if (col == screen_.cols) {
-    wrapPending_ = true;
-  } else {
-    screen_.cursorCol = col + 1;
-  }
 }
 
 void Console::printText(std::string_view item) {
