@@ -158,6 +158,39 @@ TEST_F(SaveProgramTest, ALevelThreeGameWithTorchedLairsRoundTrips) {
   EXPECT_EQ(again, text);
 }
 
+TEST_F(SaveProgramTest, SaveAndQuitIsAskedOnlyInTown) {
+  struct Case {
+    std::string keys;
+    std::string row24;
+    int colour;
+  };
+  for (const Case& c : {
+           Case{"{Esc}", "Save and quit? (Y/N)", 15},
+           Case{"{Esc}q7{Esc}{Enter}", "Save and quit? (Y/N)", 15},
+           Case{"{Esc}n", "", 15},
+           // Two jumps left leave the town: there Esc does nothing at all.
+           Case{"{Left}{Left}{Esc}Y", "Current move: 4", 7},
+       }) {
+    Screen s = play(kStart + c.keys);
+    EXPECT_EQ(s.row(24), rowText(c.row24)) << c.keys;
+    EXPECT_EQ(s.colour(24, 1), c.colour) << c.keys;
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+// A load is not bound to the town, and it puts back the whole screen of the
+// saved game: the map, the hero, the status line and a blank message row.
+TEST_F(SaveProgramTest, ALoadOutsideTheTownRestoresTheSavedScreen) {
+  play(kStart + "{Esc}YHero{Enter}x");
+  Screen loaded = play(kStart + "{Left}{Left}LHero{Enter}");
+  EXPECT_TRUE(files().empty());
+  Screen fresh = play(kStart);
+  EXPECT_EQ(loaded.text, fresh.text);
+  // The fresh screen's message row was never written; the loaded one was
+  // blanked, so only its colours differ.
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(loaded.attr[r - 1], fresh.attr[r - 1]) << "row " << r;
+}
+
 TEST_F(SaveProgramTest, TheFileNamePrompt) {
   struct Case {
     std::string keys;
@@ -180,9 +213,9 @@ TEST_F(SaveProgramTest, TheFileNamePrompt) {
 }
 
 TEST_F(SaveProgramTest, EscAtThePromptCancelsAndThePlayGoesOn) {
-  // Cancelled save, cancelled load, then a save that works: the game is
-  // still the one of a plain save.
-  play(kStart + "{Esc}Ya{Esc}Lb{Esc}{Esc}YPlain{Enter}x");
+  // Cancelled save, cancelled load, a save refused at its question, then a
+  // save that works: the game is still the one of a plain save.
+  play(kStart + "{Esc}Ya{Esc}Lb{Esc}{Esc}N{Esc}YPlain{Enter}x");
   ASSERT_EQ(files(), std::vector<std::string>{"plain.sav"});
   const std::string afterCancels = readFile(dir_ / "plain.sav");
   fs::remove(dir_ / "plain.sav");
