@@ -11,7 +11,7 @@
 #include "console/numeric.h"
 #include "game/spells.h"
 #include "game/tables.h"
-#include "tests/combat_fixture.h"
+#include "tests/rules_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "game/state.h"
 #include "game/tables.h"
-#include "tests/combat_fixture.h"
+#include "tests/rules_fixture.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // A game on a console of its own, in the game's screen mode, with a plain
-// world the test can shape cell by cell.
+// world the test can shape cell by cell; keys come from a script.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,13 @@ class GameFixture : public ::testing::Test {
 
   GameFixture() {
     con.setMode(13);
-    // Every cell a 5, no monsters, no caches: the hero alone on open land.
+    plainWorld();
+  }
+
+  // Every cell a 5, no monsters, no caches: the hero alone on open land.
+  void plainWorld() {
     game::GameState& s = g.state;
+    s = game::GameState{};
     for (int x = 1; x <= game::kMapWidth; ++x)
       for (int y = 1; y <= game::kMapHeight; ++y) s.tile(x, y) = 5;
     s.heroName = "Tess                ";
@@ -42,7 +48,7 @@ class GameFixture : public ::testing::Test {
   void keys(std::string_view text) {
     std::optional<pc::KeyScriptError> error;
     con.useKeyScript(pc::parseKeyScript(text, error));
-    ASSERT_FALSE(error);
+    ASSERT_FALSE(error) << text;
   }
 
   // The glyphs of a screen row, trailing blanks removed.

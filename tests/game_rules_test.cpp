@@ -3,7 +3,7 @@
 
 #include "game/main_loop.h"
 #include "game/screen.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "game/screen.h"
 #include "game/stats.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/tables.h"
 #include "game/title.h"
 #include "game/world.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "console/numeric.h"
 #include "game/state.h"
-#include "tests/combat_fixture.h"
+#include "tests/rules_fixture.h"
 
 namespace {
 
