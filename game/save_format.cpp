@@ -139,6 +139,10 @@ bool inRange(int64_t v, int64_t lo, int64_t hi) {
 }
 
 constexpr int64_t kMax16 = INT16_MAX;
+// Gold and the 16-bit tallies are summed in 16 bits, and such sums wrap: a
+// hoard past 32767 gold turns negative in play, and that game must load as
+// it was saved. So any 16-bit value is one of theirs.
+constexpr int64_t kMin16 = INT16_MIN;
 constexpr int64_t kMax32 = INT32_MAX;
 
 // Fills a fresh state from the file; the caller sees it only if every line
@@ -214,7 +218,7 @@ class SaveParser {
         !store(s_.level, decode(v[1], kEncodingB), 1, kMaxSaveLevel, "level") ||
         !store(s_.spellTaughtThisLevel, v[2], 0, 1, "spellTaughtThisLevel"))
       return false;
-    if (!numbers(v) || !store(s_.gold, decode(v[0], kEncodingA), 0, kMax16, "gold") ||
+    if (!numbers(v) || !store(s_.gold, decode(v[0], kEncodingA), kMin16, kMax16, "gold") ||
         !store(s_.magic, decode(v[1], kEncodingB), 0, kMax16, "magic") ||
         !store(s_.potions, v[2], 0, kMax16, "potions"))
       return false;
@@ -238,7 +242,7 @@ class SaveParser {
   bool kills() {
     for (int i = 1; i <= 22; ++i) {
       std::array<int64_t, 1> v{};
-      if (!numbers(v) || !store(s_.kills[i], v[0] - kKillOffset, 0, kMax16, "kill tally"))
+      if (!numbers(v) || !store(s_.kills[i], v[0] - kKillOffset, kMin16, kMax16, "kill tally"))
         return false;
     }
     return true;
@@ -246,18 +250,19 @@ class SaveParser {
 
   bool tallies() {
     std::array<int64_t, 3> v{};
-    return numbers(v) && store(s_.bladeKills, decode(v[0], kEncodingA), 0, kMax16, "bladeKills") &&
-           store(s_.magicKills, decode(v[1], kEncodingB), 0, kMax16, "magicKills") &&
+    return numbers(v) &&
+           store(s_.bladeKills, decode(v[0], kEncodingA), kMin16, kMax16, "bladeKills") &&
+           store(s_.magicKills, decode(v[1], kEncodingB), kMin16, kMax16, "magicKills") &&
            store(s_.damageDealt, v[2], "damageDealt") && numbers(v) &&
            store(s_.damageTaken, decode(v[0], kEncodingA), "damageTaken") &&
            store(s_.goldFound, decode(v[1], kEncodingB), "goldFound") &&
-           store(s_.potionsDrunk, v[2], 0, kMax16, "potionsDrunk") && numbers(v) &&
-           store(s_.monsterDodges, decode(v[0], kEncodingA), 0, kMax16, "monsterDodges") &&
-           store(s_.monsterAbsorbs, decode(v[1], kEncodingB), 0, kMax16, "monsterAbsorbs") &&
-           store(s_.heroDodges, v[2], 0, kMax16, "heroDodges") && numbers(v) &&
-           store(s_.heroAbsorbs, decode(v[0], kEncodingA), 0, kMax16, "heroAbsorbs") &&
-           store(s_.lairsDestroyed, decode(v[1], kEncodingB), 0, kMax16, "lairsDestroyed") &&
-           store(s_.timesFled, v[2], 0, kMax16, "timesFled");
+           store(s_.potionsDrunk, v[2], kMin16, kMax16, "potionsDrunk") && numbers(v) &&
+           store(s_.monsterDodges, decode(v[0], kEncodingA), kMin16, kMax16, "monsterDodges") &&
+           store(s_.monsterAbsorbs, decode(v[1], kEncodingB), kMin16, kMax16, "monsterAbsorbs") &&
+           store(s_.heroDodges, v[2], kMin16, kMax16, "heroDodges") && numbers(v) &&
+           store(s_.heroAbsorbs, decode(v[0], kEncodingA), kMin16, kMax16, "heroAbsorbs") &&
+           store(s_.lairsDestroyed, decode(v[1], kEncodingB), kMin16, kMax16, "lairsDestroyed") &&
+           store(s_.timesFled, v[2], kMin16, kMax16, "timesFled");
   }
 
   bool world() {

@@ -169,6 +169,52 @@ TEST(SaveFormat, EverySaveTheGameWroteStillLoads) {
   EXPECT_GT(seen, 0);
 }
 
+// Gold and the tallies are 16-bit sums that wrap in a long game; whatever
+// they hold, the game loads as it was saved.
+TEST(SaveFormat, ReadsBackWrappedSumsAndTheEdgesOfEveryField) {
+  struct Case {
+    const char* what;
+    void (*change)(GameState&);
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"gold wrapped below zero", [](GameState& s) { s.gold = -32768; }},
+           {"gold at its top", [](GameState& s) { s.gold = 32767; }},
+           {"a kill tally wrapped", [](GameState& s) { s.kills[3] = -5; }},
+           {"tallies wrapped",
+            [](GameState& s) {
+              s.bladeKills = -1;
+              s.magicKills = -2;
+              s.potionsDrunk = -3;
+              s.monsterDodges = -4;
+              s.monsterAbsorbs = -5;
+              s.heroDodges = -6;
+              s.heroAbsorbs = -7;
+              s.lairsDestroyed = -8;
+              s.timesFled = -32768;
+            }},
+           {"health, magic and potions at their top",
+            [](GameState& s) {
+              s.health = 32767;
+              s.magic = 32767;
+              s.potions = 32767;
+            }},
+           {"32-bit tallies near their top",
+            [](GameState& s) {
+              s.damageDealt = 2147483647;
+              s.damageTaken = 700000000;
+              s.goldFound = 300000000;
+            }},
+       }) {
+    GameState s = sampleGame();
+    c.change(s);
+    const std::string text = game::formatSave(s);
+    std::string problem;
+    std::optional<GameState> loaded = game::parseSave(text, &problem);
+    ASSERT_TRUE(loaded) << c.what << ": " << problem;
+    EXPECT_EQ(game::formatSave(*loaded), text) << c.what;
+  }
+}
+
 TEST(SaveFormat, ReadsAGameAtTheHighestLevel) {
   GameState s = sampleGame();
   s.level = game::kMaxSaveLevel;
@@ -226,11 +272,12 @@ TEST(SaveFormat, RefusesEveryDamagedFile) {
       {"level 201", withLine(good, 3, "963,1449,1")},
       {"an absurd level", withLine(good, 3, "963,210000042,1")},
       {"spell taught flag 2", withLine(good, 3, "963,63,2")},
-      {"negative gold", withLine(good, 4, "24,161,4")},
+      {"gold above 16 bits", withLine(good, 4, "98331,161,4")},   // 32768
+      {"gold below 16 bits", withLine(good, 4, "-98280,161,4")},  // -32769
       {"negative potions", withLine(good, 4, "3729,161,-1")},
       {"attack beyond level + 1", withLine(good, 5, "42,56")},
       {"spell flag 2", withLine(good, 6, "7")},
-      {"negative kill tally", withLine(good, 15, "12")},
+      {"a kill tally above 16 bits", withLine(good, 15, "32781")},
       {"negative damage dealt", withLine(good, 37, "150,105,-1")},
       {"negative damage taken", withLine(good, 38, "24,864234,6")},
       {"tile code 20", withLine(good, 400, "20")},
