@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/window/sdl_display.h"
 #include "tests/program_runner.h"
+#include "tests/sdl_events.h"
 
 namespace {
 
@@ -40,24 +41,15 @@ void push(SDL_Event e) {
 }
 
 void pushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  push(e);
+  push(sdl_testing::keyDown(sym, mod));
 }
 
 void pushText(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-  push(e);
+  push(sdl_testing::textInput(utf8));
 }
 
 void pushType(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  push(e);
+  push(sdl_testing::ofType(type));
 }
 
 class WindowDisplayTest : public ::testing::Test {
@@ -185,9 +177,7 @@ TEST_F(WindowDisplayTest, ShowsThePictureLetterboxedAt4By3) {
 TEST_F(WindowDisplayTest, CloseEndsTheConsoleRun) {
   pc::SystemClock clock;
   pc::Console con(*display, clock);
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event e = sdl_testing::windowEvent(SDL_WINDOWEVENT_CLOSE);
   e.window.windowID = SDL_GetWindowID(display->window());
   push(e);
   try {

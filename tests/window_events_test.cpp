@@ -1,46 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/window/events.h"
+#include "tests/sdl_events.h"
 
 namespace {
 
 using pc::Key;
 using pc::window::Action;
 using Kind = pc::window::Action::Kind;
-
-SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  e.key.repeat = repeat;
-  return e;
-}
-
-SDL_Event text(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-
-SDL_Event ofType(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  return e;
-}
+using sdl_testing::keyDown;
+using sdl_testing::ofType;
+using sdl_testing::windowEvent;
 
 Action key(Key k) {
   return Action{Kind::Key, k};
@@ -69,14 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TranslateEvent,
     ::testing::Values(
         // Typed text carries the character, whatever the layout and Shift did.
-        EventCase{"Letter", text("a"), {ordinary('a')}},
-        EventCase{"ShiftedSymbol", text("?"), {ordinary('?')}},
-        EventCase{"Space", text(" "), {ordinary(32)}},
-        EventCase{"AccentedLetterToCp437", text("\xC3\xA9"), {ordinary(130)}},
-        EventCase{"PoundSign", text("\xC2\xA3"), {ordinary(156)}},
-        EventCase{"SeveralAtOnce", text("o\xC3\xBC"), {ordinary('o'), ordinary(129)}},
-        EventCase{"NoCp437Form", text("\xE2\x82\xAC"), {}},
-        EventCase{"BrokenUtf8", text("\xC3"), {}},
+        EventCase{"Letter", sdl_testing::textInput("a"), {ordinary('a')}},
+        EventCase{"ShiftedSymbol", sdl_testing::textInput("?"), {ordinary('?')}},
+        EventCase{"Space", sdl_testing::textInput(" "), {ordinary(32)}},
+        EventCase{"AccentedLetterToCp437", sdl_testing::textInput("\xC3\xA9"), {ordinary(130)}},
+        EventCase{"PoundSign", sdl_testing::textInput("\xC2\xA3"), {ordinary(156)}},
+        EventCase{
+            "SeveralAtOnce", sdl_testing::textInput("o\xC3\xBC"), {ordinary('o'), ordinary(129)}},
+        EventCase{"NoCp437Form", sdl_testing::textInput("\xE2\x82\xAC"), {}},
+        EventCase{"BrokenUtf8", sdl_testing::textInput("\xC3"), {}},
         // Keys that typing gives no text for.
         EventCase{"Enter", keyDown(SDLK_RETURN), {ordinary(13)}},
         EventCase{"KeypadEnter", keyDown(SDLK_KP_ENTER), {ordinary(13)}},

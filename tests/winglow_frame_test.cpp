@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sdl_events.h"
 #include "winglow/frame.h"
 
 // SDL probes the system's GL drivers when it makes a renderer, and their
@@ -20,27 +21,6 @@ namespace winglow {
 namespace {
 
 constexpr const char* kCaption = "Owlcode v0.01 - Pixmoor win demo(Brindlewick)";
-
-SDL_Event WindowEvent(Uint8 which) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = which;
-  return e;
-}
-
-SDL_Event KeyDown(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key;
-  return e;
-}
-
-SDL_Event Quit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  return e;
-}
 
 class WinglowWindowFrameTest : public ::testing::Test {
  protected:
@@ -62,13 +42,13 @@ TEST_F(WinglowWindowFrameTest, OpensA32BitSurfaceAndDrawsOnlyWhileActive) {
   EXPECT_STREQ(ScreenLayout()->name, "xrgb8888");
   EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 
-  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  Push(sdl_testing::windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   const int before = ScreenFramesDrawn();
   EXPECT_EQ(PresentFrame(buffer.data()), 1);
   EXPECT_FALSE(ScreenActive());
   EXPECT_EQ(ScreenFramesDrawn(), before);
 
-  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  Push(sdl_testing::windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   EXPECT_EQ(PresentFrame(buffer.data()), 1);
   EXPECT_TRUE(ScreenActive());
   EXPECT_EQ(ScreenFramesDrawn(), before + 1);
@@ -80,17 +60,17 @@ TEST_F(WinglowWindowFrameTest, MessageTableEndsOnlyOnCloseAndEscape) {
     SDL_Event event;
     bool ends;
   } cases[] = {
-      {"Escape", KeyDown(SDLK_ESCAPE), true},
-      {"quit", Quit(), true},
-      {"window close", WindowEvent(SDL_WINDOWEVENT_CLOSE), true},
-      {"another key", KeyDown(SDLK_a), false},
-      {"space", KeyDown(SDLK_SPACE), false},
-      {"cursor enters", WindowEvent(SDL_WINDOWEVENT_ENTER), false},
-      {"window moved", WindowEvent(SDL_WINDOWEVENT_MOVED), false},
+      {"Escape", sdl_testing::keyDown(SDLK_ESCAPE), true},
+      {"quit", sdl_testing::ofType(SDL_QUIT), true},
+      {"window close", sdl_testing::windowEvent(SDL_WINDOWEVENT_CLOSE), true},
+      {"another key", sdl_testing::keyDown(SDLK_a), false},
+      {"space", sdl_testing::keyDown(SDLK_SPACE), false},
+      {"cursor enters", sdl_testing::windowEvent(SDL_WINDOWEVENT_ENTER), false},
+      {"window moved", sdl_testing::windowEvent(SDL_WINDOWEVENT_MOVED), false},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(OpenScreen(kCaption, 320, 240), 1) << c.what << ": " << SDL_GetError();
-    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Push(sdl_testing::windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     Push(c.event);
     bool ended = false;
     try {
@@ -134,7 +114,7 @@ TEST_F(WinglowWindowFrameTest, AChosenLayoutIsTriedFirst) {
     ConfigureScreen(settings);
     ASSERT_EQ(OpenScreen(kCaption, 320, 240), 1) << layout.name;
     EXPECT_EQ(ScreenLayout(), &layout) << layout.name;
-    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Push(sdl_testing::windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_EQ(PresentFrame(buffer.data()), 1) << layout.name;
     CloseScreen();
   }
