@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/console.h"
-#include "console/headless/headless_display.h"
 #include "effects/effects.h"
+#include "tests/headless_run.h"
 
 namespace {
 
@@ -567,18 +566,10 @@ void bareSnowcells(Bare& b, long long passes) {
 // --- the benchmarks -------------------------------------------------------------------
 
 void onConsole(benchmark::State& state, void (*body)(pc::Console&)) {
-  for (auto _ : state) {
-    pc::HeadlessDisplay display;
-    pc::SystemClock clock;
-    pc::Console con(display, clock);
-    con.useKeyScript(pc::KeyScript{});
-    con.setPassLimit(kPasses);
-    try {
-      body(con);
-    } catch (const pc::ProgramEnd&) {
-    }
-    benchmark::DoNotOptimize(con.screen().cells.data());
-  }
+  for (auto _ : state)
+    testing_support::runHeadless(body, kPasses, [](pc::Console& con, const pc::ProgramEnd&) {
+      benchmark::DoNotOptimize(con.screen().cells.data());
+    });
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPasses),
                                                   benchmark::Counter::kIsRate);
 }
@@ -627,19 +618,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // the same picture.
 bool sameWork(const Pair& p) {
   constexpr long long kCheckPasses = 200000;
-  pc::HeadlessDisplay display;
-  pc::SystemClock clock;
-  pc::Console con(display, clock);
-  con.useKeyScript(pc::KeyScript{});
-  con.setPassLimit(kCheckPasses);
-  try {
-    p.body(con);
-  } catch (const pc::ProgramEnd&) {
-  }
   Bare b;
   p.loop(b, kCheckPasses);
-  const auto& cells = con.screen().cells;
-  return std::equal(cells.begin(), cells.end(), b.cells.begin());
+  bool same = false;
+  testing_support::runHeadless(p.body, kCheckPasses, [&](pc::Console& con, const pc::ProgramEnd&) {
+    const auto& cells = con.screen().cells;
+    same = std::equal(cells.begin(), cells.end(), b.cells.begin());
+  });
+  return same;
 }
 
 int main(int argc, char** argv) {

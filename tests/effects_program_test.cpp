@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/console.h"
-#include "console/headless/headless_display.h"
 #include "effects/effects.h"
 #include "host/dump.h"
+#include "tests/headless_run.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -34,17 +33,12 @@ std::vector<std::string> dumpGlyphRows(const std::string& dump) {
 }
 
 // The same body run in this process, dumped as the host dumps it.
-std::string dumpAfter(void (*body)(pc::Console&), long long passes) {
-  pc::HeadlessDisplay display;
-  pc::SystemClock clock;
-  pc::Console con(display, clock);
-  con.useKeyScript(pc::KeyScript{});
-  con.setPassLimit(passes);
-  try {
-    body(con);
-  } catch (const pc::ProgramEnd&) {
-  }
-  return host::screenDump(con.screen());
+std::string dumpAfter(testing_support::ProgramBody body, long long passes) {
+  std::string dump;
+  testing_support::runHeadless(body, passes, [&](pc::Console& con, const pc::ProgramEnd&) {
+    dump = host::screenDump(con.screen());
+  });
+  return dump;
 }
 
 TEST(EffectPrograms, RunsWithTheSamePassesGiveTheSameScreen) {

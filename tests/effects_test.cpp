@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/console.h"
-#include "console/headless/headless_display.h"
+#include "tests/headless_run.h"
 
 namespace {
 
@@ -24,17 +23,12 @@ struct Outcome {
 
 // The program after exactly `passes` passes of its main loop.
 Outcome runFor(Body body, long long passes) {
-  pc::HeadlessDisplay display;
-  pc::SystemClock clock;
-  pc::Console con(display, clock);
-  con.useKeyScript(pc::KeyScript{});
-  con.setPassLimit(passes);
-  try {
-    body(con);
-  } catch (const pc::ProgramEnd& end) {
+  Outcome outcome;
+  testing_support::runHeadless(body, passes, [&](pc::Console& con, const pc::ProgramEnd& end) {
     EXPECT_EQ(end.status, 0) << end.report;
-  }
-  return {con.screen(), con.random().state()};
+    outcome = {con.screen(), con.random().state()};
+  });
+  return outcome;
 }
 
 // Every step machine runs steps 0..last once and then restart..last for ever,
