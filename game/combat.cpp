@@ -288,10 +288,7 @@ void fight(Game& g, int t) {
       } else if (r >= 7) {
         const SpellInfo& spell = spellTable(r);
         if (spell.magicCost > s.magic) {
-          con.locate(kMessageRow, 1);
-          con.printText("You should've bought magic first..");
-          waitForSpaceKeepingKeys(g);
-          clearMessageRow(g);
+          sayNotEnoughMagic(g);
         } else {
           add(s.magic, -spell.magicCost);
           const int damage = attackSpellDamage(g.rng(), r, o.defense);

@@ -164,15 +164,19 @@ int chooseSpell(Game& g, int mode) {
   }
 }
 
+void sayNotEnoughMagic(Game& g) {
+  g.con.locate(kMessageRow, 1);
+  g.con.printText("You should've bought magic first..");
+  waitForSpaceKeepingKeys(g);
+  clearMessageRow(g);
+}
+
 void castSpell(Game& g, int spell, int foeHp) {
   GameState& s = g.state;
   pc::Console& con = g.con;
   const SpellInfo& info = spellTable(spell);
   if (info.magicCost > s.magic) {
-    con.locate(kMessageRow, 1);
-    con.printText("You should've bought magic first..");
-    waitForSpaceKeepingKeys(g);
-    clearMessageRow(g);
+    sayNotEnoughMagic(g);
     return;
   }
   s.magic = pc::wrap16(s.magic - info.magicCost);

@@ -17,6 +17,9 @@ inline constexpr int kMenuFight = 3;       // known spells 5..9, with magic cost
 
 // Returns the chosen spell 1..9, or 0 when nothing was chosen.
 int chooseSpell(Game& g, int mode);
+// Tells on the message row that a spell costs more magic than the hero has,
+// waits for Space and clears the row again.
+void sayNotEnoughMagic(Game& g);
 // Spells 1 to 6. foeHp is 0 on the map; in a fight it is the opponent's hit
 // points, for the combat status line.
 void castSpell(Game& g, int spell, int foeHp);
