@@ -8,27 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/numeric.h"
+#include "tests/dump_screen.h"
 #include "tests/program_runner.h"
 
 namespace rules_testing {
 
-struct EndScreen {
+struct EndScreen : testing_support::DumpScreen {
   int exitStatus = -1;
-  // cells[row][col] = {glyph, colour}, both from 1.
-  std::vector<std::vector<std::pair<int, int>>> cells;
-
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 1; c <= 40; ++c) s += static_cast<char>(cells[r][c].first);
-    return pc::rtrim(s);
-  }
-  int colour(int r, int c) const { return cells[r][c].second; }
-  bool shows(const std::string& text) const {
-    for (int r = 1; r <= 25; ++r)
-      if (row(r).find(text) != std::string::npos) return true;
-    return false;
-  }
 };
 
 inline EndScreen runTarnhollow(int seed, const std::string& keys, const std::string& name) {
@@ -37,25 +23,9 @@ inline EndScreen runTarnhollow(int seed, const std::string& keys, const std::str
       "tarnhollow",
       {"--display=headless", "--seed=" + std::to_string(seed), "--keys=" + file, "--dump=-"});
   EndScreen screen;
+  static_cast<testing_support::DumpScreen&>(screen) = testing_support::readDumpScreen(run.out);
   screen.exitStatus = run.exitStatus;
-  screen.cells.assign(26, std::vector<std::pair<int, int>>(41, {32, 0}));
-  int row = 0;
-  size_t start = 0;
-  while (start < run.out.size() && row < 25) {
-    size_t end = run.out.find('\n', start);
-    if (end == std::string::npos) end = run.out.size();
-    const std::string line = run.out.substr(start, end - start);
-    start = end + 1;
-    if (line.size() != 160 || line.find_first_not_of("0123456789abcdef") != std::string::npos)
-      continue;
-    ++row;
-    for (int c = 0; c < 40; ++c) {
-      const int glyph = std::stoi(line.substr(static_cast<size_t>(c) * 4, 2), nullptr, 16);
-      const int colour = std::stoi(line.substr(static_cast<size_t>(c) * 4 + 2, 2), nullptr, 16);
-      screen.cells[row][c + 1] = {glyph, colour};
-    }
-  }
-  EXPECT_EQ(row, 25) << run.out << run.err;
+  EXPECT_EQ(screen.rowsRead, 25) << run.out << run.err;
   return screen;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "console/numeric.h"
+#include "tests/dump_screen.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -12,17 +13,7 @@ namespace {
 using testing_support::runProgram;
 using testing_support::writeTempFile;
 
-struct Screen {
-  // cells[row][col] = {glyph, colour}, both 1-based.
-  std::vector<std::vector<std::pair<int, int>>> cells;
-
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 1; c <= 40; ++c) s += static_cast<char>(cells[r][c].first);
-    return pc::rtrim(s);
-  }
-  int glyph(int r, int c) const { return cells[r][c].first; }
-  int colour(int r, int c) const { return cells[r][c].second; }
+struct Screen : testing_support::DumpScreen {
   // The hero's screen place, when he is on it.
   std::optional<std::pair<int, int>> hero() const {
     for (int r = 2; r <= 21; ++r)
@@ -33,8 +24,6 @@ struct Screen {
 };
 
 Screen parseDump(const std::string& dump) {
-  Screen s;
-  s.cells.assign(26, std::vector<std::pair<int, int>>(41, {32, 0}));
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < dump.size()) {
@@ -45,15 +34,8 @@ Screen parseDump(const std::string& dump) {
   }
   EXPECT_GE(lines.size(), 27u);
   EXPECT_EQ(lines[0], "screen mode=13 cols=40 rows=25");
-  for (int r = 1; r <= 25 && r + 1 < static_cast<int>(lines.size()); ++r) {
-    const std::string& line = lines[static_cast<size_t>(r + 1)];
-    for (int c = 1; c <= 40 && c * 4 <= static_cast<int>(line.size()); ++c) {
-      const int glyph = std::stoi(line.substr(static_cast<size_t>((c - 1) * 4), 2), nullptr, 16);
-      const int colour =
-          std::stoi(line.substr(static_cast<size_t>((c - 1) * 4 + 2), 2), nullptr, 16);
-      s.cells[r][c] = {glyph, colour};
-    }
-  }
+  Screen s;
+  static_cast<testing_support::DumpScreen&>(s) = testing_support::readDumpScreen(dump);
   return s;
 }
 
