@@ -4,6 +4,7 @@
 // 58 cycles a line-feed phase pushes the cursor down and may scroll the
 // picture up.
 #include "effects/effects.h"
+#include "effects/glyph_strings.h"
 #include "effects/step_machine.h"
 
 namespace effects {
@@ -11,11 +12,7 @@ namespace effects {
 namespace {
 
 // Code page 437: 176-178 light, medium and dark shade, 219 full block.
-constexpr std::string_view kThreeBlocks = "\xDB\xDB\xDB";
-constexpr std::string_view kBlock = "\xDB";
-constexpr std::string_view kRising = "\xB0\xB1\xB2\xDB";
-constexpr std::string_view kFalling = "\xDB\xB2\xB1";
-constexpr std::string_view kShades = "\xB0\xB1\xB2";
+using namespace glyphs;
 constexpr std::string_view kRisingBlocks = "\xB0\xB1\xB2\xDB\xDB\xDB";
 
 struct Dropvista {
