@@ -166,8 +166,7 @@ struct Cinderpit {
 }  // namespace
 
 void cinderpit(pc::Console& con) {
-  Cinderpit program{Statements(con)};
-  runSteps(con, program);
+  runSteps<Cinderpit>(con);
 }
 
 }  // namespace effects

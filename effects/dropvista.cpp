@@ -124,8 +124,7 @@ struct Dropvista {
 }  // namespace
 
 void dropvista(pc::Console& con) {
-  Dropvista program{Statements(con)};
-  runSteps(con, program);
+  runSteps<Dropvista>(con);
 }
 
 }  // namespace effects

@@ -107,8 +107,7 @@ struct Emberchute {
 }  // namespace
 
 void emberchute(pc::Console& con) {
-  Emberchute program{Statements(con)};
-  runSteps(con, program);
+  runSteps<Emberchute>(con);
 }
 
 }  // namespace effects

@@ -142,8 +142,7 @@ struct Sodweave {
 }  // namespace
 
 void sodweave(pc::Console& con) {
-  Sodweave program{Statements(con)};
-  runSteps(con, program);
+  runSteps<Sodweave>(con);
 }
 
 }  // namespace effects

@@ -117,4 +117,11 @@ template <class Program>
   }
 }
 
+// A program's whole run: its state, fresh, on this console, then the loop.
+template <class Program>
+[[noreturn]] void runSteps(pc::Console& con) {
+  Program program{Statements(con)};
+  runSteps(con, program);
+}
+
 }  // namespace effects

@@ -133,8 +133,7 @@ struct Tidecell {
 }  // namespace
 
 void tidecell(pc::Console& con) {
-  Tidecell program{Statements(con)};
-  runSteps(con, program);
+  runSteps<Tidecell>(con);
 }
 
 }  // namespace effects
