@@ -14,7 +14,8 @@ namespace {
 using pc::chr;
 using pc::numberText;
 
-constexpr int kOpponentGlyph = 234;
+// A potion gives this much health, but never more than full health.
+constexpr int kPotionHealth = 20;
 
 void add(int16_t& field, int amount) {
   field = pc::wrap16(field + amount);
@@ -34,9 +35,9 @@ void printAt(Game& g, int row, int col, std::string_view text) {
 [[noreturn]] void heroDies(Game& g) {
   pc::Console& con = g.con;
   clearMessageRow(g);
-  con.setColor(12);
+  con.setColor(kLightRed);
   con.printText("Looks like your luck ran out...");
-  con.setColor(15);
+  con.setColor(kWhite);
   con.locate(10, 15);
   con.printLine(pc::space(12));
   con.locate(11, 15);
@@ -59,13 +60,13 @@ void victory(Game& g, const Opponent& o, const std::string& name, bool byMagic) 
   GameState& s = g.state;
   pc::Console& con = g.con;
   clearMessageRow(g);
-  con.setColor(15);
+  con.setColor(kWhite);
   con.printText("The " + name + (byMagic ? " howls as it dies." : " falls over dead."));
-  con.setColor(4);
+  con.setColor(kRed);
   printAt(g, o.y + 1, o.x + 1, "*");
   waitForSpace(g);
   clearMessageRow(g);
-  con.setColor(14);
+  con.setColor(kYellow);
   con.printText("You find" + numberText(o.gold) + " gold on the corpse.. gross.");
   waitForSpace(g);
   drawCell(g, o.x, o.y);
@@ -74,6 +75,125 @@ void victory(Game& g, const Opponent& o, const std::string& name, bool byMagic) 
   s.goldFound += o.gold;
   add(byMagic ? s.magicKills : s.bladeKills, 1);
   add(s.kills[o.kind], 1);
+}
+
+// One fight in progress: the opponent and the flag that turns every round
+// into an attack.
+struct Fight {
+  Game& g;
+  int t;  // as fight() was called: a roaming monster's index, kChampion or kLairBeast
+  Opponent o;
+  std::string name;  // the opponent's name without its blanks
+  bool autoAttack = false;
+};
+
+// What an action of the hero leads to.
+enum class After {
+  Nothing,    // the prompt again; the opponent does not act
+  TheirTurn,  // the opponent strikes back
+  Over,       // the opponent died or the hero got away
+};
+
+void opponentTurn(Fight& f) {
+  monsterStrikes(f.g, f.o.attack, f.name);
+  drawCombatStatusLine(f.g, f.o.hp);
+  if (f.g.state.health <= 0) heroDies(f.g);
+}
+
+// The opponent steps onto its cell and may strike before the first prompt.
+void open(Fight& f) {
+  Game& g = f.g;
+  clearMessageRow(g);
+  g.con.setColor(kCyan);
+  g.con.printText("A level" + numberText(f.o.level) + " " + f.name + " approaches..");
+  waitForSpace(g);
+  g.con.setColor(kLightRed);
+  printAt(g, f.o.y + 1, f.o.x + 1, chr(kMonsterGlyph));
+  drawCombatStatusLine(g, f.o.hp);
+  if (g.rng().pick(100) + 1 < 50) opponentTurn(f);
+}
+
+std::string askForAction(Game& g) {
+  clearMessageRow(g);
+  g.con.setColor(kLightRed);
+  g.con.printText("(A)ttack  (S)pell  (P)otion  (R)un");
+  return readKeyUpper(g);
+}
+
+After attackAction(Fight& f) {
+  heroStrikes(f.g, f.o);
+  if (f.o.hp > 0) return After::TheirTurn;
+  victory(f.g, f.o, f.name, false);
+  return After::Over;
+}
+
+// The attack spells are paid and worked out here; the healing spells are
+// cast as on the map. Having no combat spell loses the round all the same.
+After spellAction(Fight& f) {
+  Game& g = f.g;
+  GameState& s = g.state;
+  const Spell r = chooseSpell(g, kMenuFight);
+  clearMessageRow(g);
+  g.con.setColor(kWhite);
+  if (r == kNoSpell) return After::TheirTurn;
+  if (r < kFirstAttackSpell) {
+    castSpell(g, r, f.o.hp);
+    clearMessageRow(g);
+    g.con.setColor(kWhite);
+    return After::TheirTurn;
+  }
+  const SpellInfo& spell = spellTable(r);
+  if (spell.magicCost > s.magic) {
+    sayNotEnoughMagic(g);
+    return After::TheirTurn;
+  }
+  add(s.magic, -spell.magicCost);
+  const int damage = attackSpellDamage(g.rng(), r, f.o.defense);
+  g.con.printText(attackSpellLine(r, f.name));
+  waitForSpace(g);
+  f.o.hp = std::max(0, f.o.hp - damage);
+  s.damageDealt += damage;
+  drawCombatStatusLine(g, f.o.hp);
+  if (f.o.hp > 0) return After::TheirTurn;
+  victory(g, f.o, f.name, true);
+  return After::Over;
+}
+
+After potionAction(Fight& f) {
+  Game& g = f.g;
+  GameState& s = g.state;
+  if (s.potions <= 0) return After::Nothing;
+  add(s.potions, -1);
+  s.health = static_cast<int16_t>(std::min(kFullHealth, s.health + kPotionHealth));
+  add(s.potionsDrunk, 1);
+  drawCombatStatusLine(g, f.o.hp);
+  clearMessageRow(g);
+  g.con.setColor(kWhite);
+  g.con.printText("You down a potion for a quick boost.");
+  waitForSpace(g);
+  return After::TheirTurn;
+}
+
+// Only a roaming monster can be run from.
+After runAction(Fight& f) {
+  Game& g = f.g;
+  GameState& s = g.state;
+  if (f.t <= 0) return After::Nothing;
+  const int chance = escapeChance(f.o.level, s.level);
+  const int r = g.rng().pick(100) + 1;
+  clearMessageRow(g);
+  g.con.setColor(kWhite);
+  if (r > chance) {
+    g.con.printText("Your escape route is blocked!");
+    waitForSpace(g);
+    return After::TheirTurn;
+  }
+  g.con.printText("You're able to lose the " + f.name + ".");
+  waitForSpace(g);
+  add(s.timesFled, 1);
+  drawCell(g, f.o.x, f.o.y);
+  clearMessageRow(g);
+  return After::Over;
 }
 
 }  // namespace
@@ -94,7 +214,7 @@ void heroStrikes(Game& g, Opponent& o) {
   const std::string name = pc::rtrim(o.name);
   GameState& s = g.state;
   clearMessageRow(g);
-  g.con.setColor(15);
+  g.con.setColor(kWhite);
   const int hit = g.rng().pick(10 * s.attack) + 1;
   const int block = g.rng().pick(8 * o.defense) + 1;
   const int diff = capBlow(hit - block, s.attack);
@@ -176,7 +296,7 @@ void monsterStrikes(Game& g, int oppAttack, std::string_view oppName) {
   pc::Console& con = g.con;
   const std::string name(oppName);
   clearMessageRow(g);
-  con.setColor(3);
+  con.setColor(kCyan);
   const int hit = g.rng().pick(8 * oppAttack) - 3;
   const int block = g.rng().pick(10 * s.defense) + 1;
   const int dmg = capBlow(hit - block, oppAttack);
@@ -208,137 +328,27 @@ void monsterStrikes(Game& g, int oppAttack, std::string_view oppName) {
   }
 }
 
-std::string combatStatusText(const GameState& s, int oppHp) {
-  auto n = [](int v) { return pc::bareNumberText(v); };
-  const std::string gold = " $" + n(s.gold);
-  const std::string level = " Lvl:" + n(s.level);
-  auto build = [&](bool withGold, bool withLevel) {
-    return chr(3) + n(s.health) + (withGold ? gold : "") + " " + chr(21) + n(s.magic) + " " +
-           chr(235) + n(s.potions) + " A:" + n(s.attack) + " D:" + n(s.defense) +
-           (withLevel ? level : "") + " Mon:" + n(oppHp);
-  };
-  std::string text = build(true, true);
-  if (text.size() > 38) text = build(false, true);
-  if (text.size() > 38) text = build(false, false);
-  return text;
-}
-
-void drawCombatStatusLine(Game& g, int oppHp) {
-  pc::Console& con = g.con;
-  const std::string text = combatStatusText(g.state, oppHp);
-  clearRow(g, kStatusRow);
-  con.setColor(8);
-  con.printText("[");
-  con.setColor(15);
-  // Nothing in play makes the line longer than the row; cut it rather than
-  // let it run onto the message line.
-  con.printText(pc::left(text, 38));
-  con.setColor(8);
-  con.printText("]");
-  con.setColor(7);
-}
-
 void fight(Game& g, int t) {
-  GameState& s = g.state;
-  pc::Console& con = g.con;
-  Opponent o = makeOpponent(g, t);
-  const std::string name = pc::rtrim(o.name);
-
-  clearMessageRow(g);
-  con.setColor(3);
-  con.printText("A level" + numberText(o.level) + " " + name + " approaches..");
-  waitForSpace(g);
-  con.setColor(12);
-  printAt(g, o.y + 1, o.x + 1, chr(kOpponentGlyph));
-  drawCombatStatusLine(g, o.hp);
-
-  auto opponentTurn = [&] {
-    monsterStrikes(g, o.attack, name);
-    drawCombatStatusLine(g, o.hp);
-    if (s.health <= 0) heroDies(g);
-  };
-
-  if (g.rng().pick(100) + 1 < 50) opponentTurn();
-
-  bool autoAttack = false;
+  Fight f{g, t, makeOpponent(g, t), ""};
+  f.name = pc::rtrim(f.o.name);
+  open(f);
   for (;;) {
-    std::string key = "A";
-    if (!autoAttack) {
-      clearMessageRow(g);
-      con.setColor(12);
-      con.printText("(A)ttack  (S)pell  (P)otion  (R)un");
-      key = readKeyUpper(g);
-    }
-    bool theirTurn = false;
+    const std::string key = f.autoAttack ? "A" : askForAction(g);
+    After after = After::Nothing;
     if (key == "A") {
-      heroStrikes(g, o);
-      if (o.hp == 0) {
-        victory(g, o, name, false);
-        return;
-      }
-      theirTurn = true;
+      after = attackAction(f);
     } else if (key == "S") {
-      const int r = chooseSpell(g, 3);
-      clearMessageRow(g);
-      con.setColor(15);
-      if (r >= 1 && r <= 6) {
-        castSpell(g, r, o.hp);
-        clearMessageRow(g);
-        con.setColor(15);
-      } else if (r >= 7) {
-        const SpellInfo& spell = spellTable(r);
-        if (spell.magicCost > s.magic) {
-          sayNotEnoughMagic(g);
-        } else {
-          add(s.magic, -spell.magicCost);
-          const int damage = attackSpellDamage(g.rng(), r, o.defense);
-          con.printText(attackSpellLine(r, name));
-          waitForSpace(g);
-          o.hp = std::max(0, o.hp - damage);
-          s.damageDealt += damage;
-          drawCombatStatusLine(g, o.hp);
-          if (o.hp == 0) {
-            victory(g, o, name, true);
-            return;
-          }
-        }
-      }
-      theirTurn = true;
+      after = spellAction(f);
     } else if (key == "P") {
-      if (s.potions > 0) {
-        add(s.potions, -1);
-        s.health = static_cast<int16_t>(std::min(250, s.health + 20));
-        add(s.potionsDrunk, 1);
-        drawCombatStatusLine(g, o.hp);
-        clearMessageRow(g);
-        con.setColor(15);
-        con.printText("You down a potion for a quick boost.");
-        waitForSpace(g);
-        theirTurn = true;
-      }
+      after = potionAction(f);
     } else if (key == "R") {
-      if (t > 0) {
-        const int chance = escapeChance(o.level, s.level);
-        const int r = g.rng().pick(100) + 1;
-        clearMessageRow(g);
-        con.setColor(15);
-        if (r > chance) {
-          con.printText("Your escape route is blocked!");
-          waitForSpace(g);
-          theirTurn = true;
-        } else {
-          con.printText("You're able to lose the " + name + ".");
-          waitForSpace(g);
-          add(s.timesFled, 1);
-          drawCell(g, o.x, o.y);
-          clearMessageRow(g);
-          return;
-        }
-      }
+      after = runAction(f);
     } else if (key == "U") {
-      autoAttack = true;
+      // Every round from now on is an attack, without the prompt.
+      f.autoAttack = true;
     }
-    if (theirTurn) opponentTurn();
+    if (after == After::Over) return;
+    if (after == After::TheirTurn) opponentTurn(f);
   }
 }
 

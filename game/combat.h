@@ -48,8 +48,5 @@ void fight(Game& g, int t);
 // One blow of the hero at the opponent, and one of the opponent at him.
 void heroStrikes(Game& g, Opponent& o);
 void monsterStrikes(Game& g, int oppAttack, std::string_view oppName);
-// The status line with the opponent's hit points after " Mon:".
-std::string combatStatusText(const GameState& s, int oppHp);
-void drawCombatStatusLine(Game& g, int oppHp);
 
 }  // namespace game

@@ -39,7 +39,7 @@ bool freshCellFits(const GameState& s, int x, int y, int m) {
 void tidyUp(Game& g) {
   clearRow(g, kStatusRow);
   clearRow(g, kMessageRow);
-  g.con.setColor(7);
+  g.con.setColor(kGrey);
   drawStatusLine(g);
   showCurrentMove(g);
 }
@@ -56,7 +56,7 @@ void searchCaches(Game& g) {
       if (s.tile(x, y) == TILE_TORCHED_LAIR)
         amount = static_cast<int>(pc::floorOf(amount + 15 + s.level / 2.0));
       clearMessageRow(g);
-      con.setColor(14);
+      con.setColor(kYellow);
       con.printText("You found a gold cache with" + pc::numberText(amount) + " gold!");
       waitForSpace(g);
       s.goldFound += amount;
@@ -64,7 +64,7 @@ void searchCaches(Game& g) {
       s.caches[i] = GridPos{};
       drawStatusLine(g);
       clearMessageRow(g);
-      con.setColor(7);
+      con.setColor(kGrey);
       showCurrentMove(g);
     }
   });
@@ -136,15 +136,15 @@ void monsterEncounter(Game& g) {
       // A tenth monster can only be one more on the last-resort cell (1, 1);
       // the list is full, so it stays where it is and does not attack.
       if (pushed > 1 || count == kMaxAttackers) continue;
-      con.setColor(3);
+      con.setColor(kCyan);
       con.locate(s.monsters[i].y + 1, s.monsters[i].x + 1);
-      con.printText(chr(234));
+      con.printText(chr(kMonsterGlyph));
       attackers[count++] = m;
     }
   });
 
   if (count > 0) {
-    con.setColor(4);
+    con.setColor(kRed);
     clearMessageRow(g);
     con.printText(count == 1 ? "A monster attacks!" : "Monsters attack!");
     waitForSpace(g);
@@ -160,7 +160,7 @@ void enterLair(Game& g) {
   GameState& s = g.state;
   pc::Console& con = g.con;
   clearMessageRow(g);
-  con.setColor(12);
+  con.setColor(kLightRed);
   con.printText("Dare ye enter the lair? (Y/N)");
   std::string key;
   do {
@@ -169,7 +169,7 @@ void enterLair(Game& g) {
 
   if (key == "N") {
     clearMessageRow(g);
-    con.setColor(15);
+    con.setColor(kWhite);
     con.printText("You cautiously tip-toe away.");
     waitForSpace(g);
     clearMessageRow(g);
@@ -178,18 +178,18 @@ void enterLair(Game& g) {
   }
 
   clearMessageRow(g);
-  con.setColor(15);
+  con.setColor(kWhite);
   con.printText("You light a torch and run in screaming!");
   waitForSpace(g);
   fight(g, kLairBeast);
   drawStatusLine(g);
   drawHero(g);
   clearMessageRow(g);
-  con.setColor(15);
+  con.setColor(kWhite);
   con.printText("You emerge victorious to torch the lair.");
   waitForSpace(g);
   clearMessageRow(g);
-  con.setColor(15);
+  con.setColor(kWhite);
 
   s.tile(s.heroX, s.heroY) = TILE_TORCHED_LAIR;
   // The cache whose index is the number of lairs still standing moves onto
@@ -206,17 +206,17 @@ void peasantGossip(Game& g) {
   pc::Console& con = g.con;
   const int r = g.rng().pick(100) + 1;
   if (r <= 93) return;
-  con.setColor(2);
+  con.setColor(kGreen);
   clearRow(g, kStatusRow);
   con.printText("A peasant stops to say a word:");
   clearMessageRow(g);
   int line = g.rng().pick(5) + 1 + (s.level - 1) * 5;
   while (line > 10) line -= 5;
-  con.setColor(15);
+  con.setColor(kWhite);
   con.printText(gossipLines(line));
   waitForSpace(g);
   clearMessageRow(g);
-  con.setColor(7);
+  con.setColor(kGrey);
   drawStatusLine(g);
 }
 

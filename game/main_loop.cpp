@@ -17,14 +17,14 @@ namespace {
 // hand the message row back.
 void restoreMessageRow(Game& g) {
   clearMessageRow(g);
-  g.con.setColor(7);
+  g.con.setColor(kGrey);
   showCurrentMove(g);
 }
 
 [[noreturn]] void starve(Game& g) {
   pc::Console& con = g.con;
   clearMessageRow(g);
-  con.setColor(12);
+  con.setColor(kLightRed);
   con.locate(kMessageRow, 1);
   con.printText("Way to go, smart.. you starved to death.");
   drawGameOver(g);
@@ -49,7 +49,7 @@ bool jump(Game& g, int dx, int dy) {
   drawStatusLine(g);
   clearMessageRow(g);
   if (s.move > 0 && s.move < 10) {
-    g.con.setColor(7);
+    g.con.setColor(kGrey);
     showCurrentMove(g);
   }
   return true;
@@ -79,7 +79,7 @@ void saveAndQuit(Game& g) {
   pc::Console& con = g.con;
   if (g.state.heroTile() < TILE_TOWN) return;
   clearMessageRow(g);
-  con.setColor(15);
+  con.setColor(kWhite);
   con.locate(kMessageRow, 1);
   con.printText("Save and quit? (Y/N)");
   std::string key;
@@ -102,6 +102,11 @@ void loadCommand(Game& g) {
   restoreMessageRow(g);
 }
 
+// A map spell; a jump onto a building opens it at once.
+void castOnMap(Game& g, Spell spell) {
+  if (castSpell(g, spell, 0) == CastEnd::OnBuilding) visitBuilding(g);
+}
+
 void unstick(Game& g) {
   GameState& s = g.state;
   const int m = s.move;
@@ -109,7 +114,7 @@ void unstick(Game& g) {
       canMoveTo(s, s.heroX + m, s.heroY) || canMoveTo(s, s.heroX - m, s.heroY))
     return;
   s.magic = static_cast<int16_t>(s.magic + 3);
-  castSpell(g, 2, 0);
+  castOnMap(g, kTownGate);
 }
 
 void statsView(Game& g) {
@@ -121,7 +126,7 @@ void statsView(Game& g) {
   drawHero(g);
   drawStatusLine(g);
   // The whole screen was cleared, so row 24 needs no blanking.
-  g.con.setColor(7);
+  g.con.setColor(kGrey);
   showCurrentMove(g);
 }
 
@@ -135,14 +140,16 @@ void search(Game& g) {
 }
 
 void cast(Game& g) {
-  const int r = chooseSpell(g, kMenuMap);
-  if (r >= 1 && r <= 6) castSpell(g, r, 0);
+  const Spell r = chooseSpell(g, kMenuMap);
+  // A hero who knows only attack spells sees the first of them; it casts
+  // nothing here.
+  if (r != kNoSpell && r <= kLastMapSpell) castOnMap(g, r);
   restoreMessageRow(g);
 }
 
 void potionMessage(Game& g, std::string_view text) {
   clearMessageRow(g);
-  g.con.setColor(15);
+  g.con.setColor(kWhite);
   g.con.locate(kMessageRow, 1);
   g.con.printText(text);
   waitForSpaceKeepingKeys(g);
@@ -157,7 +164,7 @@ void drinkPotion(Game& g) {
   }
   s.potions = static_cast<int16_t>(s.potions - 1);
   s.health = static_cast<int16_t>(s.health + 20);
-  if (s.health > 250) s.health = 250;
+  if (s.health > kFullHealth) s.health = kFullHealth;
   s.potionsDrunk = static_cast<int16_t>(s.potionsDrunk + 1);
   drawStatusLine(g);
   potionMessage(g, "Oh yeah.. that's good. *hic*");
@@ -174,7 +181,7 @@ int16_t canMoveTo(const GameState& s, int x, int y) {
 void rollMove(Game& g) {
   pc::Console& con = g.con;
   con.locate(kMessageRow, 1);
-  con.printText("Press space to roll: " + pc::chr(254));
+  con.printText("Press space to roll: " + pc::chr(kCursorGlyph));
   waitForSpaceKeepingKeys(g);
   int r = 1;
   for (int i = 0; i < 100; ++i) {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kNameColumn = 12;
 constexpr std::size_t kMaxNameLength = 8;
-const std::string kCursor = pc::chr(254);
+const std::string kCursor = pc::chr(kCursorGlyph);
 
 bool isNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -23,7 +23,7 @@ bool isNameCharacter(char c) {
 // A failure on the message row in red, held until the space bar.
 void reportFailure(Game& g, std::string_view text) {
   clearMessageRow(g);
-  g.con.setColor(12);
+  g.con.setColor(kLightRed);
   g.con.printText(text);
   waitForSpace(g);
 }
@@ -32,10 +32,10 @@ void reportFailure(Game& g, std::string_view text) {
 
 std::optional<std::string> askFileName(Game& g) {
   pc::Console& con = g.con;
-  con.setColor(15);
+  con.setColor(kWhite);
   clearMessageRow(g);
   con.printText("File name:");
-  con.setColor(3);
+  con.setColor(kCyan);
   con.locate(kMessageRow, kNameColumn);
   con.printText(kCursor);
 

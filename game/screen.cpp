@@ -10,40 +10,40 @@ void drawCell(Game& g, int x, int y) {
   pc::Console& con = g.con;
   const int16_t code = g.state.tile(x, y);
   con.locate(y + 1, x + 1);
-  if (code <= 0) {
+  if (code <= TILE_EMPTY) {
     // Used-up cells and torched lairs are blank; the colour is left alone.
     con.printText(" ");
-  } else if (code <= 9) {
-    con.setColor(7);
+  } else if (code < TILE_LAIR) {
+    con.setColor(kGrey);
     con.printText(chr('0' + code));
   } else if (code == TILE_LAIR) {
-    con.setColor(12);
+    con.setColor(kLightRed);
     con.printText(chr(239));
-    con.setColor(3);
+    con.setColor(kCyan);
   } else if (code == TILE_SPADE) {
-    con.setColor(2);
+    con.setColor(kGreen);
     con.printText(chr(6));
   } else if (code == TILE_WATER) {
-    con.setColor(1);
+    con.setColor(kBlue);
     con.printText(chr(247));
   } else if (code == TILE_CLUB) {
-    con.setColor(10);
+    con.setColor(kLightGreen);
     con.printText(chr(5));
   } else if (code == TILE_STONE) {
-    con.setColor(8);
+    con.setColor(kDarkGrey);
     con.printText("o");
   } else if (code == TILE_TOWN) {
-    con.setColor(2);
+    con.setColor(kGreen);
     con.printText(chr(176));
   } else {
-    con.setColor(6);
+    con.setColor(kBrown);
     con.printText(chr(227));
   }
 }
 
 void drawMap(Game& g) {
   pc::Console& con = g.con;
-  con.setColor(8);
+  con.setColor(kDarkGrey);
   con.locate(1, 1);
   con.printText(chr(201));
   con.locate(1, 40);
@@ -76,27 +76,61 @@ void drawHero(Game& g) {
   g.con.printText(chr(kHeroGlyph));
 }
 
-std::string statusText(const GameState& s) {
+namespace {
+
+// The status line's items; a fight adds the opponent's hit points and may
+// leave out the gold and the level to make room for them.
+std::string statusItems(const GameState& s, bool withGold, bool withLevel) {
   auto n = [](int v) { return pc::bareNumberText(v); };
-  return chr(3) + n(s.health) + " $" + n(s.gold) + " " + chr(21) + n(s.magic) + " " + chr(235) +
-         n(s.potions) + " A:" + n(s.attack) + " D:" + n(s.defense) + " Lvl:" + n(s.level);
+  return chr(3) + n(s.health) + (withGold ? " $" + n(s.gold) : "") + " " + chr(21) + n(s.magic) +
+         " " + chr(235) + n(s.potions) + " A:" + n(s.attack) + " D:" + n(s.defense) +
+         (withLevel ? " Lvl:" + n(s.level) : "");
+}
+
+}  // namespace
+
+std::string statusText(const GameState& s) {
+  return statusItems(s, true, true);
+}
+
+std::string combatStatusText(const GameState& s, int oppHp) {
+  const std::string hp = " Mon:" + pc::bareNumberText(oppHp);
+  std::string text = statusItems(s, true, true) + hp;
+  if (text.size() > 38) text = statusItems(s, false, true) + hp;
+  if (text.size() > 38) text = statusItems(s, false, false) + hp;
+  return text;
+}
+
+void drawCombatStatusLine(Game& g, int oppHp) {
+  pc::Console& con = g.con;
+  const std::string text = combatStatusText(g.state, oppHp);
+  clearRow(g, kStatusRow);
+  con.setColor(kDarkGrey);
+  con.printText("[");
+  con.setColor(kWhite);
+  // Nothing in play makes the line longer than the row; cut it rather than
+  // let it run onto the message line.
+  con.printText(pc::left(text, 38));
+  con.setColor(kDarkGrey);
+  con.printText("]");
+  con.setColor(kGrey);
 }
 
 void drawBracketedStatus(Game& g, std::string_view text) {
   pc::Console& con = g.con;
   clearRow(g, kStatusRow);
   con.locate(kStatusRow, 1);
-  con.setColor(8);
+  con.setColor(kDarkGrey);
   con.printText("[");
-  con.setColor(15);
+  con.setColor(kWhite);
   con.printText(text);
-  con.setColor(8);
+  con.setColor(kDarkGrey);
   con.printText("]");
   // A text that fills the row leaves nothing to pad (and the blanks would
   // wrap onto the message line).
   const int pad = 38 - static_cast<int>(text.size());
   if (pad > 0) con.printText(pc::space(pad));
-  con.setColor(7);
+  con.setColor(kGrey);
 }
 
 void drawStatusLine(Game& g) {
@@ -119,14 +153,14 @@ void showMessage(Game& g, std::string_view text) {
 }
 
 void showCurrentMove(Game& g) {
-  if (g.state.heroTile() >= 10) return;
+  if (g.state.heroTile() >= TILE_LAIR) return;
   g.con.locate(kMessageRow, 1);
   g.con.printText("Current move:" + pc::numberText(g.state.move));
 }
 
 void drawGameOver(Game& g) {
   pc::Console& con = g.con;
-  con.setColor(15);
+  con.setColor(kWhite);
   con.locate(10, 15);
   con.printText(pc::space(12));
   con.locate(11, 15);

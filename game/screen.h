@@ -16,9 +16,26 @@ namespace game {
 inline constexpr int kStatusRow = 23;
 inline constexpr int kMessageRow = 24;
 
-// Colours of the mode-13 palette the game uses.
+// The colours the game draws in: the PC's sixteen text colours, which open
+// the mode-13 palette, and one entry beyond them for the hero.
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kBrown = 6;
+inline constexpr int kGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightRed = 12;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
 inline constexpr int kHeroColour = 42;
+
+// Glyphs drawn over the map: the hero, a monster or any other opponent, and
+// the cursor of every text entry.
 inline constexpr int kHeroGlyph = 1;
+inline constexpr int kMonsterGlyph = 234;
+inline constexpr int kCursorGlyph = 254;
 
 // The frame, the title over it and every cell (not the hero, not the
 // status line).
@@ -31,6 +48,11 @@ void drawHero(Game& g);
 void drawStatusLine(Game& g);
 // The text between the brackets of the status line.
 std::string statusText(const GameState& s);
+// The status line of a fight: the map's, then " Mon:" and the opponent's hit
+// points; the parts that do not fit into 38 characters are left out.
+std::string combatStatusText(const GameState& s, int oppHp);
+// Row 23 during a fight; the colour is left at 7.
+void drawCombatStatusLine(Game& g, int oppHp);
 // Row 23 as the status lines show it: "[" in colour 8, the text in colour
 // 15, "]" in colour 8, blanks to column 40; the colour is left at 7.
 void drawBracketedStatus(Game& g, std::string_view text);

@@ -3,15 +3,64 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/combat.h"
 #include "game/screen.h"
 #include "game/tables.h"
-#include "game/town.h"
 
 namespace game {
 namespace {
 
 using pc::chr;
+
+// What the caster sees first: the line of each spell, by its number.
+constexpr std::string_view kCastLines[kSpellCount + 1] = {
+    "",
+    "You feel funny for just a second.",
+    "You click your heels together..",
+    "You invoke your midas sense.. shiny.",
+    "You extend your mind's eye.. nice.",
+    "Your body tingles for a second.",
+    "Your pulse surges for a second.",
+    "",
+    "",
+    "",
+};
+
+// An attack spell rolls `dice` times a die plus one, then one more plain die
+// plus a fixed sum; less the block, but never less than its minimum. Its line
+// names the opponent between two parts, unless it has only the first.
+struct AttackSpell {
+  int dice;
+  int fixedSum;
+  int minimum;
+  std::string_view lineBefore;
+  std::string_view lineAfter;
+  bool namesFoe;
+};
+
+constexpr AttackSpell kAttackSpells[] = {
+    {1, 11, 15, "You hurl a fireball at the ", "!", true},
+    {3, 21, 30, "A ball of energy slams the ", "!", true},
+    {5, 31, 45, "A dragon swoops down and rakes your foe!", "", false},
+};
+
+const AttackSpell& attackSpell(int spell) {
+  return kAttackSpells[std::clamp(spell, +kFirstAttackSpell, +kSummonDragon) - kFirstAttackSpell];
+}
+
+// The magic glyph beside a spell's cost, and the mark of a found cache.
+constexpr int kMagicGlyph = 21;
+constexpr int kCacheGlyph = 155;
+
+// The two healing spells: what they add and the limit they do not pass.
+constexpr int kRejuvinateGain = 25;
+constexpr int kRejuvinateLimit = 300;
+constexpr int kInvigorateGain = 50;
+constexpr int kInvigorateLimit = 500;
+
+// The menu's entry is written at this column of the message row; stepping
+// blanks the name and the cost (19 characters) first.
+constexpr int kEntryColumn = 15;
+constexpr int kEntryWidth = 19;
 
 bool known(const GameState& s, int spell) {
   return s.spellLearned[spell] == 1;
@@ -25,11 +74,16 @@ int nearestKnown(const GameState& s, int from, int to) {
   return 0;
 }
 
-std::string menuEntry(int spell, int mode) {
+std::string menuEntry(int spell, SpellMenu menu) {
   const SpellInfo& info = spellTable(spell);
   std::string text(info.name);
-  if (mode == kMenuApothecary) return text + " $" + pc::bareNumberText(info.price);
-  return text + " " + chr(21) + pc::bareNumberText(info.magicCost);
+  if (menu == kMenuApothecary) return text + " $" + pc::bareNumberText(info.price);
+  return text + " " + chr(kMagicGlyph) + pc::bareNumberText(info.magicCost);
+}
+
+// The menus' line is grey on the map and white elsewhere.
+int menuColour(SpellMenu menu) {
+  return menu == kMenuMap ? kGrey : kWhite;
 }
 
 // Teleport and Town Gate: a random cell of the map whose tile passes the test.
@@ -57,8 +111,9 @@ void jumpTo(Game& g, Fits fits) {
   s.move = s.tile(x, y);
 }
 
-bool isBuilding(int code) {
-  return code >= TILE_INN && code <= TILE_ELDER;
+CastEnd landing(const GameState& s) {
+  const int code = s.heroTile();
+  return code >= TILE_INN && code <= TILE_ELDER ? CastEnd::OnBuilding : CastEnd::Done;
 }
 
 // Midas Sense and Clairvoyance: every live entry of a list is marked until
@@ -97,69 +152,69 @@ void heal(Game& g, int amount, int limit, int foeHp) {
 
 }  // namespace
 
-int chooseSpell(Game& g, int mode) {
+Spell chooseSpell(Game& g, SpellMenu menu) {
   const GameState& s = g.state;
   pc::Console& con = g.con;
   clearMessageRow(g);
-  con.setColor(mode == kMenuMap ? 7 : 15);
+  con.setColor(menuColour(menu));
   con.locate(kMessageRow, 1);
   con.printText("Choose spell:");
 
-  int entry = 1;
-  if (mode == kMenuMap) {
-    entry = nearestKnown(s, 1, 9);
-    if (entry == 0) {
-      con.locate(kMessageRow, 15);
+  int entry = kTeleport;
+  if (menu == kMenuMap) {
+    entry = nearestKnown(s, kTeleport, kSummonDragon);
+    if (entry == kNoSpell) {
+      con.locate(kMessageRow, kEntryColumn);
       con.printText("(No spells learned)");
       waitForSpace(g);
-      return 0;
+      return kNoSpell;
     }
-  } else if (mode == kMenuFight) {
-    entry = nearestKnown(s, 5, 9);
-    if (entry == 0) {
-      con.locate(kMessageRow, 15);
+  } else if (menu == kMenuFight) {
+    entry = nearestKnown(s, kFirstFightSpell, kSummonDragon);
+    if (entry == kNoSpell) {
+      con.locate(kMessageRow, kEntryColumn);
       con.printText("(No combat spells)");
       waitForSpace(g);
-      return 0;
+      return kNoSpell;
     }
   }
   // The map menu starts its search over all nine spells but steps only
   // within the six it can cast.
-  const int lowest = mode == kMenuFight ? 5 : 1;
-  const int highest = mode == kMenuMap ? 6 : 9;
+  const int lowest = menu == kMenuFight ? kFirstFightSpell : kTeleport;
+  const int highest = menu == kMenuMap ? kLastMapSpell : kSummonDragon;
 
   for (;;) {
-    con.locate(kMessageRow, 15);
-    con.printText(menuEntry(entry, mode));
+    con.locate(kMessageRow, kEntryColumn);
+    con.printText(menuEntry(entry, menu));
     con.waitKey();
     const std::string key = con.pollKey();
     if (key == kKeyUp) {
-      if (entry > 1) {
-        con.locate(kMessageRow, 15);
-        con.printText(pc::space(19));
-        if (mode == kMenuApothecary) {
+      if (entry > kTeleport) {
+        con.locate(kMessageRow, kEntryColumn);
+        con.printText(pc::space(kEntryWidth));
+        if (menu == kMenuApothecary) {
           --entry;
         } else if (entry - 1 >= lowest) {
           const int lower = nearestKnown(s, entry - 1, lowest);
-          if (lower != 0) entry = lower;
+          if (lower != kNoSpell) entry = lower;
         }
       }
     } else if (key == kKeyDown) {
-      if (entry < 9) {
-        con.locate(kMessageRow, 15);
-        con.printText(pc::space(19));
-        if (mode == kMenuApothecary) {
+      if (entry < kSummonDragon) {
+        con.locate(kMessageRow, kEntryColumn);
+        con.printText(pc::space(kEntryWidth));
+        if (menu == kMenuApothecary) {
           ++entry;
         } else if (entry + 1 <= highest) {
           const int higher = nearestKnown(s, entry + 1, highest);
-          if (higher != 0) entry = higher;
+          if (higher != kNoSpell) entry = higher;
         }
       }
     } else if (key == kKeyEsc) {
-      return 0;
+      return kNoSpell;
     } else if (key == kKeyEnter) {
-      con.setColor(mode == kMenuMap ? 7 : 15);
-      return entry;
+      con.setColor(menuColour(menu));
+      return static_cast<Spell>(entry);
     }
   }
 }
@@ -171,79 +226,68 @@ void sayNotEnoughMagic(Game& g) {
   clearMessageRow(g);
 }
 
-void castSpell(Game& g, int spell, int foeHp) {
+CastEnd castSpell(Game& g, int spell, int foeHp) {
   GameState& s = g.state;
   pc::Console& con = g.con;
   const SpellInfo& info = spellTable(spell);
   if (info.magicCost > s.magic) {
     sayNotEnoughMagic(g);
-    return;
+    return CastEnd::Done;
   }
   s.magic = pc::wrap16(s.magic - info.magicCost);
   drawStatusLine(g);
   clearMessageRow(g);
-  con.setColor(foeHp != 0 ? 15 : 7);
+  con.setColor(foeHp != 0 ? kWhite : kGrey);
+  con.printText(kCastLines[spell]);
 
   switch (spell) {
-    case 1:
-      con.printText("You feel funny for just a second.");
+    case kTeleport:
       waitForSpaceKeepingKeys(g);
       clearMessageRow(g);
       drawCell(g, s.heroX, s.heroY);
       jumpTo(g, [](int code) { return code <= TILE_LAIR || code >= TILE_TOWN; });
-      if (s.move >= 1 && s.move <= 9) {
+      if (s.move >= 1 && s.move < TILE_LAIR) {
         con.locate(kMessageRow, 1);
         con.printText("Current move:" + pc::numberText(s.move) + pc::space(10));
       }
-      if (isBuilding(s.heroTile())) visitBuilding(g);
-      break;
-    case 2:
-      con.printText("You click your heels together..");
+      return landing(s);
+    case kTownGate:
       waitForSpaceKeepingKeys(g);
       clearMessageRow(g);
       drawCell(g, s.heroX, s.heroY);
       jumpTo(g, [](int code) { return code >= TILE_TOWN; });
-      if (isBuilding(s.heroTile())) visitBuilding(g);
+      return landing(s);
+    case kMidasSense:
+      revealList(g, s.caches, kYellow, kCacheGlyph);
       break;
-    case 3:
-      con.printText("You invoke your midas sense.. shiny.");
-      revealList(g, s.caches, 14, 155);
+    case kClairvoyance:
+      revealList(g, s.monsters, kCyan, kMonsterGlyph);
       break;
-    case 4:
-      con.printText("You extend your mind's eye.. nice.");
-      revealList(g, s.monsters, 3, 234);
+    case kRejuvinate:
+      heal(g, kRejuvinateGain, kRejuvinateLimit, foeHp);
       break;
-    case 5:
-      con.printText("Your body tingles for a second.");
-      heal(g, 25, 300, foeHp);
-      break;
-    case 6:
-      con.printText("Your pulse surges for a second.");
-      heal(g, 50, 500, foeHp);
+    case kInvigorate:
+      heal(g, kInvigorateGain, kInvigorateLimit, foeHp);
       break;
     default:
       break;
   }
+  return CastEnd::Done;
 }
 
 int attackSpellDamage(pc::Random& rng, int spell, int opponentDefense) {
-  // Fireball rolls one die plus one, Ball Lightning three, Summon Dragon
-  // five; then one more plain die and a fixed sum.
-  const int dicePlusOne = spell == 7 ? 1 : spell == 8 ? 3 : 5;
-  const int fixed = spell == 7 ? 11 : spell == 8 ? 21 : 31;
-  const int minimum = spell == 7 ? 15 : spell == 8 ? 30 : 45;
+  const AttackSpell& a = attackSpell(spell);
   int damage = 0;
-  for (int i = 0; i < dicePlusOne; ++i) damage += rng.pick(10) + 1;
-  damage += rng.pick(10) + fixed;
+  for (int i = 0; i < a.dice; ++i) damage += rng.pick(10) + 1;
+  damage += rng.pick(10) + a.fixedSum;
   const int block = rng.pick(4 * opponentDefense) + 1;
-  return std::max(minimum, damage - block);
+  return std::max(a.minimum, damage - block);
 }
 
 std::string attackSpellLine(int spell, std::string_view opponentName) {
-  const std::string name(opponentName);
-  if (spell == 7) return "You hurl a fireball at the " + name + "!";
-  if (spell == 8) return "A ball of energy slams the " + name + "!";
-  return "A dragon swoops down and rakes your foe!";
+  const AttackSpell& a = attackSpell(spell);
+  if (!a.namesFoe) return std::string(a.lineBefore);
+  return std::string(a.lineBefore) + std::string(opponentName) + std::string(a.lineAfter);
 }
 
 }  // namespace game

@@ -47,7 +47,30 @@ struct SpellInfo {
   int16_t magicCost = 0;
 };
 
+// Potions and meals raise health up to this much; only the healing spells
+// take it higher.
+inline constexpr int kFullHealth = 250;
+
 inline constexpr int kSpellCount = 9;
+
+// The spells by their rows in the spell table (and their flags in
+// spellLearned). 1 to 4 are cast on the map only, the two healing spells on
+// the map and in a fight, the last three are the attack spells of a fight.
+enum Spell : int {
+  kNoSpell = 0,
+  kTeleport = 1,
+  kTownGate = 2,
+  kMidasSense = 3,
+  kClairvoyance = 4,
+  kRejuvinate = 5,
+  kInvigorate = 6,
+  kFireball = 7,
+  kBallLightning = 8,
+  kSummonDragon = 9,
+};
+inline constexpr Spell kLastMapSpell = kInvigorate;
+inline constexpr Spell kFirstFightSpell = kRejuvinate;
+inline constexpr Spell kFirstAttackSpell = kFireball;
 inline constexpr int kKillKinds = 22;  // 1..20 monster kinds, 21 Champion, 22 Lair Beast
 inline constexpr int kHeroNameLength = 20;
 

@@ -1,6 +1,7 @@
 #include "game/stats.h"
 
 #include "console/numeric.h"
+#include "game/screen.h"
 
 namespace game {
 namespace {
@@ -10,7 +11,8 @@ std::string n(double v) {
 }
 
 // The colour of each of the 18 lines (0: an empty line).
-constexpr int kLineColours[18] = {2, 0, 15, 15, 15, 15, 0, 3, 3, 3, 0, 7, 7, 7, 7, 7, 7, 7};
+constexpr int kLineColours[18] = {kGreen, 0, kWhite, kWhite, kWhite, kWhite, 0,     kCyan, kCyan,
+                                  kCyan,  0, kGrey,  kGrey,  kGrey,  kGrey,  kGrey, kGrey, kGrey};
 
 }  // namespace
 
@@ -54,18 +56,18 @@ void showStats(Game& g) {
     // The name is green; from the level on the first line is red.
     if (kLineColours[i] != 0) con.setColor(kLineColours[i]);
     for (size_t p = 0; p < lines[i].size(); ++p) {
-      if (i == 0 && p == 1) con.setColor(12);
+      if (i == 0 && p == 1) con.setColor(kLightRed);
       con.printText(lines[i][p]);
     }
     con.printLine();
   }
-  con.setColor(7);
+  con.setColor(kGrey);
 }
 
 void showFinalStats(Game& g) {
   pc::Console& con = g.con;
   con.clearWindow();
-  con.setColor(15);
+  con.setColor(kWhite);
   con.printLine("Thanks for playing!  Final stats:");
   con.printLine();
   showStats(g);

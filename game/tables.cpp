@@ -41,17 +41,20 @@ constexpr std::array<std::string_view, kGossipCount> kGossip = {
     "Hey man, I really need a light.",     "The women tell me size doesn't matter.",
     "Like to buy a kidscout cookie?",      "Put the bunny.. in the box."};
 
+// The town: ground with the inn on top, the camp on the right, the
+// apothecary on the left and the elder's hut at the bottom.
 constexpr int16_t kTown[kTownRows][kTownColumns] = {
-    {15, 16, 15, 15, 15},
-    {15, 15, 15, 15, 17},
-    {18, 15, 15, 15, 15},
-    {15, 15, 19, 15, 15},
+    {TILE_TOWN, TILE_INN, TILE_TOWN, TILE_TOWN, TILE_TOWN},
+    {TILE_TOWN, TILE_TOWN, TILE_TOWN, TILE_TOWN, TILE_CAMP},
+    {TILE_APOTHECARY, TILE_TOWN, TILE_TOWN, TILE_TOWN, TILE_TOWN},
+    {TILE_TOWN, TILE_TOWN, TILE_ELDER, TILE_TOWN, TILE_TOWN},
 };
 
+// The lake, with open land at its four corners.
 constexpr int16_t kLake[kLakeRows][kLakeColumns] = {
-    {0, 12, 12, 12, 0},
-    {12, 12, 12, 12, 12},
-    {0, 12, 12, 12, 0},
+    {TILE_EMPTY, TILE_WATER, TILE_WATER, TILE_WATER, TILE_EMPTY},
+    {TILE_WATER, TILE_WATER, TILE_WATER, TILE_WATER, TILE_WATER},
+    {TILE_EMPTY, TILE_WATER, TILE_WATER, TILE_WATER, TILE_EMPTY},
 };
 
 }  // namespace

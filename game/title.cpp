@@ -55,15 +55,15 @@ std::string enterHeroName(Game& g) {
     if (isLetter(c) && name.size() < 20) {
       name += key;
       con.locate(5, 4);
-      con.printText(name + pc::chr(254));
+      con.printText(name + pc::chr(kCursorGlyph));
     } else if (c == ' ' && !name.empty() && name.size() < 20) {
       name += key;
       con.locate(5, 4);
-      con.printText(name + pc::chr(254));
+      con.printText(name + pc::chr(kCursorGlyph));
     } else if (key == kKeyBackspace && !name.empty()) {
       name.pop_back();
       con.locate(5, 4);
-      con.printText(name + pc::chr(254) + " ");
+      con.printText(name + pc::chr(kCursorGlyph) + " ");
     }
   }
 }
@@ -84,15 +84,15 @@ void createHero(Game& g) {
   con.clearWindow();
   con.locate(1, 1);
   con.printText("The Tarnhollow");
-  con.setColor(7);
+  con.setColor(kGrey);
   con.locate(2, 1);
   con.printText("A tale of numbers, lairs and hunger");
-  con.setColor(2);
+  con.setColor(kGreen);
   con.locate(4, 1);
   con.printText("What is your name, adventurer?");
-  con.setColor(12);
+  con.setColor(kLightRed);
   con.locate(5, 2);
-  con.printText("> " + pc::chr(254));
+  con.printText("> " + pc::chr(kCursorGlyph));
 
   std::string name = enterHeroName(g);
   if (name.empty()) name = std::string(kStockNames[g.rng().pick(5)]);

@@ -20,7 +20,6 @@ enum Building { kInn = 1, kCamp = 2, kApothecary = 3, kElder = 4 };
 constexpr int kMagicPrice = 5;
 constexpr int kPotionPrice = 5;
 constexpr int kMostCarried = 99;
-constexpr int kFullHealth = 250;
 
 const char* buildingName(int b) {
   switch (b) {
@@ -41,7 +40,7 @@ void add(int16_t& field, int amount) {
 
 // Colour 15 is the building's colour for the whole visit.
 void show(Game& g, std::string_view text) {
-  g.con.setColor(15);
+  g.con.setColor(kWhite);
   showMessage(g, text);
 }
 
@@ -52,31 +51,31 @@ void showAndAcknowledge(Game& g, std::string_view text) {
 
 void showGoldAt(Game& g, int col) {
   g.con.locate(kStatusRow, col);
-  g.con.setColor(12);
+  g.con.setColor(kLightRed);
   g.con.printText("$" + pc::bareNumberText(g.state.gold) + "  ");
-  g.con.setColor(15);
+  g.con.setColor(kWhite);
 }
 
 void drawHeading(Game& g, int b) {
   clearRow(g, kStatusRow);
-  g.con.setColor(2);
+  g.con.setColor(kGreen);
   g.con.printText(buildingName(b));
   if (b != kElder) {
-    g.con.setColor(12);
+    g.con.setColor(kLightRed);
     g.con.printText("$" + pc::bareNumberText(g.state.gold));
   }
 }
 
 void showMenu(Game& g, int b) {
   pc::Console& con = g.con;
-  con.setColor(15);
+  con.setColor(kWhite);
   clearMessageRow(g);
   switch (b) {
     case kInn:
       con.printText("(B)uy Food");
-      con.setColor(8);
+      con.setColor(kDarkGrey);
       con.printText("  (G)ossip");
-      con.setColor(15);
+      con.setColor(kWhite);
       con.printText("  (L)eave");
       break;
     case kCamp:
@@ -86,9 +85,9 @@ void showMenu(Game& g, int b) {
       con.printText("Buy: (M)agic/(S)pell/(P)otion  (L)eave");
       break;
     default:
-      con.setColor(8);
+      con.setColor(kDarkGrey);
       con.printText("(Q)uest");
-      con.setColor(15);
+      con.setColor(kWhite);
       con.printText("  (R)etire  (L)eave");
       break;
   }
@@ -137,9 +136,9 @@ void train(Game& g, bool attack) {
   } else {
     // The step from the hero's level to the next needs a won duel.
     show(g, "In order to train, you must win a duel.");
-    g.con.setColor(3);
+    g.con.setColor(kCyan);
     g.con.locate(s.heroY + 1, s.heroX);
-    g.con.printText(pc::chr(234));
+    g.con.printText(pc::chr(kMonsterGlyph));
     waitForSpace(g);
     add(s.gold, -price);
     fight(g, kChampion);
@@ -200,7 +199,7 @@ void buySpell(Game& g) {
   const SpellInfo& info = spellTable(spell);
   if (info.minLevel > s.level) {
     // Written over the spell menu's line.
-    g.con.setColor(15);
+    g.con.setColor(kWhite);
     g.con.locate(kMessageRow, 1);
     g.con.printText("Sorry, you're not ready for that one.");
     waitForSpace(g);

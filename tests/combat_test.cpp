@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/numeric.h"
+#include "game/screen.h"
 #include "game/spells.h"
 #include "game/tables.h"
 #include "tests/rules_fixture.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/numeric.h"
+#include "game/main_loop.h"
 #include "game/state.h"
 #include "tests/rules_fixture.h"
 
@@ -19,7 +20,7 @@ class SpellMenuTest : public RulesFixture {};
 
 TEST_F(SpellMenuTest, StepsThroughTheSpellsOfItsMode) {
   struct Case {
-    int mode;
+    game::SpellMenu mode;
     std::vector<int> learned;
     const char* keys;
     int expected;
@@ -62,7 +63,7 @@ TEST_F(SpellMenuTest, StepsThroughTheSpellsOfItsMode) {
 
 TEST_F(SpellMenuTest, EntriesShowCostsOrPrices) {
   struct Case {
-    int mode;
+    game::SpellMenu mode;
     const char* keys;
     std::string row;
   };
@@ -89,7 +90,7 @@ TEST_F(SpellMenuTest, EntriesShowCostsOrPrices) {
 
 TEST_F(SpellMenuTest, NothingToChoose) {
   struct Case {
-    int mode;
+    game::SpellMenu mode;
     std::vector<int> learned;
     std::string row;
   };
@@ -192,14 +193,31 @@ TEST_F(CastTest, TownGateWithoutATownLeavesTheHeroInPlace) {
   EXPECT_EQ(glyphAt(11, 11), 1);
 }
 
+// The spell reports the landing; the cast command opens the building.
 TEST_F(CastTest, TeleportOntoABuildingOpensIt) {
-  for (int x = 1; x <= game::kMapWidth; ++x)
-    for (int y = 1; y <= game::kMapHeight; ++y) g.state.tile(x, y) = game::TILE_STONE;
-  g.state.tile(10, 10) = 4;
-  g.state.tile(30, 5) = game::TILE_APOTHECARY;
-  g.state.magic = 1;
+  // The same draws both times, so both casts land on the same cell.
+  const uint32_t start = con.random().state();
+  auto onlyTheApothecary = [&] {
+    seed(start);
+    for (int x = 1; x <= game::kMapWidth; ++x)
+      for (int y = 1; y <= game::kMapHeight; ++y) g.state.tile(x, y) = game::TILE_STONE;
+    g.state.tile(10, 10) = 4;
+    g.state.tile(30, 5) = game::TILE_APOTHECARY;
+    g.state.heroX = 10;
+    g.state.heroY = 10;
+    g.state.magic = 1;
+  };
+  onlyTheApothecary();
   keys(" ");
-  EXPECT_FALSE(returns([&] { game::castSpell(g, 1, 0); }));
+  game::CastEnd end = game::CastEnd::Done;
+  ASSERT_TRUE(returns([&] { end = game::castSpell(g, game::kTeleport, 0); }));
+  EXPECT_EQ(end, game::CastEnd::OnBuilding);
+  EXPECT_EQ(g.state.heroX, 30);
+
+  onlyTheApothecary();
+  g.state.spellLearned[game::kTeleport] = 1;
+  keys("C{Enter} ");
+  EXPECT_FALSE(returns([&] { game::playTurn(g); }));
   EXPECT_EQ(g.state.heroX, 30);
   EXPECT_EQ(rowText(23), "Yon Apothecary $0");
   EXPECT_EQ(rowText(24), "Buy: (M)agic/(S)pell/(P)otion  (L)eave");
