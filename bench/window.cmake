@@ -1,3 +1,2 @@
 add_executable(window_bench ${CMAKE_CURRENT_SOURCE_DIR}/window_bench.cpp)
-target_include_directories(window_bench PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(window_bench PRIVATE console console_window benchmark::benchmark)
+target_link_libraries(window_bench PRIVATE console console_headless console_window benchmark::benchmark)

@@ -1,8 +1,10 @@
 #include "console/numeric.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <locale>
+#include <sstream>
 
 namespace pc {
 
@@ -21,14 +23,22 @@ int16_t toInteger(double x) {
 }
 
 std::string numberText(double v) {
-  char buf[48];
-  if (v == std::floor(v) && std::fabs(v) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", v);
+  std::string text;
+  if (v == 0) {
+    text = "0";  // no "-0"
+  } else if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    // A whole number below 10^15 is exact as a long long.
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+    text.assign(buf, end);
   } else {
-    std::snprintf(buf, sizeof buf, "%.7g", v);
+    // Seven significant digits, as printf's %.7g writes them.
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(7);
+    out << v;
+    text = out.str();
   }
-  if (v == 0) std::strcpy(buf, "0");  // no "-0"
-  std::string text(buf);
   if (text[0] != '-') text.insert(text.begin(), ' ');
   return text;
 }

@@ -1,5 +1,5 @@
 suite_test(console_tests
   SOURCES numeric_test.cpp console_test.cpp key_script_test.cpp palette_test.cpp dump_test.cpp
-  LIBS console host)
-suite_test(program_tests SOURCES snowcells_test.cpp LIBS console program_runner)
+  LIBS console console_headless host)
+suite_test(program_tests SOURCES snowcells_test.cpp LIBS console test_support)
 add_dependencies(program_tests snowcells tarnhollow)

@@ -1,5 +1,5 @@
-suite_test(effects_tests SOURCES effects_test.cpp LIBS effects console)
+suite_test(effects_tests SOURCES effects_test.cpp LIBS effects console test_support)
 
 suite_test(effects_program_tests SOURCES effects_program_test.cpp
-  LIBS effects console host program_runner)
+  LIBS effects console host test_support)
 add_dependencies(effects_program_tests sodweave tidecell cinderpit dropvista emberchute snowcells)

@@ -5,8 +5,7 @@ suite_test(terminal_frame_test SOURCES terminal_frame_test.cpp LIBS console_term
 
 add_executable(terminal_probe terminal_probe.cpp)
 target_link_libraries(terminal_probe PRIVATE console_terminal)
-target_include_directories(terminal_probe PRIVATE ${PROJECT_SOURCE_DIR})
 
 suite_test(terminal_pty_test SOURCES terminal_pty_test.cpp
-  LIBS console_terminal console_headless program_runner util Threads::Threads)
+  LIBS console_terminal console_headless test_support util Threads::Threads)
 add_dependencies(terminal_pty_test snowcells terminal_probe)

@@ -9,5 +9,5 @@ suite_test(winglow_flare_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/winglow_flare_te
 suite_test(winglow_frame_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/winglow_frame_test.cpp
            LIBS winglow_frame SDL2::SDL2)
 suite_test(winglow_program_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/winglow_program_test.cpp
-           LIBS program_runner winglow_rows)
+           LIBS test_support winglow_rows)
 add_dependencies(winglow_program_test winglow)

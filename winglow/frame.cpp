@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "console/window/video_driver.h"
+#include "sdl_video/video_driver.h"
 
 namespace winglow {
 
@@ -122,10 +122,10 @@ int OpenScreen(const char* caption, int width, int height) {
     ReleaseVideo();
     return 0;
   };
-  pc::window::preferVisibleVideoDrivers();
+  sdl_video::preferVisibleVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail();
   frame.videoStarted = true;
-  if (pc::window::onInvisibleVideoDriver()) return fail();
+  if (sdl_video::onInvisibleVideoDriver()) return fail();
   const Uint32 flags =
       frame.settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   const int scale = frame.settings.scale > 0 ? frame.settings.scale : 1;

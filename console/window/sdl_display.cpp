@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "console/window/events.h"
-#include "console/window/video_driver.h"
+#include "sdl_video/video_driver.h"
 
 namespace pc::window {
 
@@ -50,7 +50,7 @@ bool openGlWithoutCard(SDL_Renderer* renderer) {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::string& error) {
   std::unique_ptr<SdlDisplay> d(new SdlDisplay);
-  preferVisibleVideoDrivers();
+  sdl_video::preferVisibleVideoDrivers();
   // Sharp pixels, and presenting never waits for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -59,7 +59,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     return nullptr;
   }
   d->videoStarted_ = true;
-  if (onInvisibleVideoDriver()) {
+  if (sdl_video::onInvisibleVideoDriver()) {
     error = "no graphical display";
     return nullptr;
   }

@@ -1,11 +1,11 @@
-#include "console/window/video_driver.h"
+#include "sdl_video/video_driver.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 
-namespace pc::window {
+namespace sdl_video {
 
 namespace {
 
@@ -27,4 +27,4 @@ bool onInvisibleVideoDriver() {
          !isSet("SDL_VIDEODRIVER");
 }
 
-}  // namespace pc::window
+}  // namespace sdl_video

@@ -1,8 +1,9 @@
 // Choosing SDL's video driver so that a window is either really seen or
-// refused. Shared by the console's window and by winglow's display frame.
+// refused. Shared by the console's window back-end and by winglow's display
+// frame, which both start SDL's video themselves.
 #pragma once
 
-namespace pc::window {
+namespace sdl_video {
 
 // Without a Wayland session, asking Wayland first only prints complaints:
 // try X11 and the console's KMS, unless SDL_VIDEODRIVER says otherwise.
@@ -14,4 +15,4 @@ void preferVisibleVideoDrivers();
 // Call after SDL's video has started.
 bool onInvisibleVideoDriver();
 
-}  // namespace pc::window
+}  // namespace sdl_video
