@@ -66,7 +66,6 @@ void Console::setMode(int mode) {
     resetScreen(13, 40, 25);
     // There is no background colour in mode 13: blank cells are black.
     for (Cell& c : screen_.cells) c.attr = 0;
-    foreground_ = 15;
   } else {
     illegalFunctionCall();
   }
@@ -268,24 +267,13 @@ void Console::keyPressed(Key key) {
   if (keyQueue_.size() < kKeyQueueSize) keyQueue_.push_back(key);
 }
 
-void Console::useKeyScript(KeyScript script) {
-  script_ = std::move(script);
-}
-
-bool Console::takeScriptKey() {
-  if (!script_ || script_->usedUp()) return false;
-  const ScriptKey& k = script_->take();
-  if (k.isBreak) {
-    breakPending_ = true;
-  } else {
-    keyPressed(k.key);
-  }
-  return true;
-}
-
 void Console::pumpEvents(std::optional<Clock::Duration> timeout) {
   display_.waitEvents(*this, timeout);
-  if (closePending_) throw ProgramEnd{0, {}};
+  if (closePending_) {
+    // Taken: a display that stays closed says so again.
+    closePending_ = false;
+    throw ProgramEnd{0, {}};
+  }
 }
 
 // A program that never checks for the break (the game, the flare demo) has
@@ -297,13 +285,7 @@ void Console::endIfBreakIgnored() {
 
 std::string Console::pollKey() {
   presentIfDue();
-  if (keyQueue_.empty()) {
-    if (script_) {
-      takeScriptKey();
-    } else {
-      pumpEvents(Clock::Duration::zero());
-    }
-  }
+  if (keyQueue_.empty() && !display_.readKey(*this)) pumpEvents(Clock::Duration::zero());
   endIfBreakIgnored();
   if (keyQueue_.empty()) return {};
   Key k = keyQueue_.front();
@@ -314,22 +296,14 @@ std::string Console::pollKey() {
 void Console::waitKey() {
   while (keyQueue_.empty()) {
     endIfBreakIgnored();
-    if (script_) {
-      // A used-up script ends the run as a closed window does.
-      if (script_->usedUp()) {
-        presentNow();
-        throw ProgramEnd{0, {}};
-      }
-      takeScriptKey();
-    } else {
-      presentNow();
-      pumpEvents(std::nullopt);
-    }
+    if (display_.readKey(*this)) continue;
+    presentNow();
+    pumpEvents(std::nullopt);
   }
 }
 
 void Console::discardKeys() {
-  if (!script_) pumpEvents(Clock::Duration::zero());
+  pumpEvents(Clock::Duration::zero());
   keyQueue_.clear();
 }
 
@@ -355,7 +329,7 @@ void Console::illegalFunctionCall() {
 void Console::service() {
   serviceCountdown_ = kServiceInterval;
   checksBreak_ = true;
-  takeScriptKey();
+  display_.readKey(*this);
   presentIfDue();
 }
 
@@ -369,7 +343,7 @@ void Console::presentNow() {
 void Console::presentIfDue() {
   if (clock_.now() - lastPresent_ < kPresentInterval) return;
   presentNow();
-  if (!script_) pumpEvents(Clock::Duration::zero());
+  pumpEvents(Clock::Duration::zero());
 }
 
 void Console::waitForRetrace() {
@@ -386,7 +360,7 @@ void Console::waitForRetrace() {
     lastRetrace_ = retrace + 1;
   }
   presentNow();
-  if (!script_) pumpEvents(Clock::Duration::zero());
+  pumpEvents(Clock::Duration::zero());
 }
 
 }  // namespace pc

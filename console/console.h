@@ -17,7 +17,6 @@
 
 #include "console/clock.h"
 #include "console/display.h"
-#include "console/key_script.h"
 #include "console/numeric.h"
 #include "console/screen.h"
 
@@ -60,7 +59,8 @@ class Console final : private InputSink {
   std::string pollKey();
   // Waits until a key is pressed; the key stays waiting for pollKey.
   void waitKey();
-  // Drops every key that is waiting (keys of a script not yet typed stay).
+  // Drops every key that is waiting (keys the display holds back, such as
+  // the rest of a key script, stay).
   void discardKeys();
 
   // --- ending -------------------------------------------------------------------
@@ -88,7 +88,6 @@ class Console final : private InputSink {
   void waitForRetrace();
 
   // --- the run -------------------------------------------------------------------
-  void useKeyScript(KeyScript script);
   // The run stops as if it had ended after this many passes (or frames).
   void setPassLimit(std::optional<long long> passes) { passLimit_ = passes; }
   // Effect and flare programs call this at the end of each pass of their
@@ -103,7 +102,6 @@ class Console final : private InputSink {
   Random& random() { return random_; }
   Clock& clock() { return clock_; }
   const ScreenModel& screen() const { return screen_; }
-  Display& display() { return display_; }
 
   // Mode-13 glyphs paint their 8 x 8 cell into the frame.
   static constexpr int kGlyphPixels = 8;
@@ -121,7 +119,6 @@ class Console final : private InputSink {
   void scrollWindow();
   void paintCell(int row, int col);
   void fillRow(int row);
-  bool takeScriptKey();
   void pumpEvents(std::optional<Clock::Duration> timeout);
   void service();
   [[noreturn]] void doBreak();
@@ -141,7 +138,6 @@ class Console final : private InputSink {
   int background_ = 0;
 
   std::deque<Key> keyQueue_;
-  std::optional<KeyScript> script_;
   bool breakPending_ = false;
   bool closePending_ = false;
   bool checksBreak_ = false;

@@ -1,5 +1,9 @@
 // The Display interface: how a back-end shows the screen model and hands
-// input back. The Console calls it; a Display never calls a program.
+// input back. The Console calls it; a Display never calls a program and
+// never ends the run: it reports what happened and the Console decides.
+//
+// A Display may wrap another one (a key script wraps the back-end it runs
+// on); a wrapper forwards presents, events and finish to the one inside.
 #pragma once
 
 #include <chrono>
@@ -17,8 +21,12 @@ class InputSink {
   virtual void keyPressed(Key key) = 0;
   // Ctrl+Break (Ctrl+C in a terminal or window).
   virtual void breakPressed() = 0;
-  // The window was closed or the terminal went away: the run ends at once.
+  // The window was closed, or nobody can type any more (a used-up key
+  // script, a headless run): the run ends at once.
   virtual void closeRequested() = 0;
+  // The terminal went away: nothing can be shown or typed any more. A sink
+  // that makes no difference takes it for a close.
+  virtual void hungUp() { closeRequested(); }
 };
 
 class Display {
@@ -27,10 +35,26 @@ class Display {
   // Shows the model. A back-end keeps its own copy of the last frame it
   // presented and sends only what changed.
   virtual void present(const ScreenModel& screen) = 0;
-  // Delivers pending input to the sink. With a timeout, returns once input
-  // arrived or the time ran out (zero: never blocks); without one, sleeps
-  // until input arrives. Must not spin.
+
+  // Delivers pending events to the sink. The Console calls it in two ways:
+  // - with a zero timeout while the program computes, to let the display
+  //   catch up (after a present, at the discard of pending keys, from pollKey
+  //   when no key waits). Never blocks.
+  // - without a timeout when the program waits for a key: sleeps until
+  //   something arrives for the sink. A display that can have no input any
+  //   more reports a close instead of sleeping for ever.
+  // With another timeout, returns once input arrived or the time ran out.
+  // Must not spin.
   virtual void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) = 0;
+
+  // The program reads the keyboard and no key is waiting in the console:
+  // pollKey finding none, each turn of waitKey, and now and then from
+  // checkBreak (every so many calls, never by the clock). A display that
+  // holds keys back (a key script) hands the next one to the sink and
+  // returns true; otherwise it returns false and the Console goes on to
+  // waitEvents. Cheap: never waits and never asks the system for input.
+  virtual bool readKey(InputSink&) { return false; }
+
   // Called once when the run is over, before the Display is destroyed, so a
   // back-end can leave the last picture visible.
   virtual void finish(const ScreenModel& screen) { present(screen); }

@@ -6,16 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/key_source.h"
 
 namespace pc {
-
-struct ScriptKey {
-  Key key;
-  bool isBreak = false;  // {Break}: Ctrl+Break
-};
 
 struct KeyScriptError {
   int line = 0;
@@ -29,6 +25,19 @@ struct KeyScript {
 
   bool usedUp() const { return next >= keys.size(); }
   const ScriptKey& take() { return keys[next++]; }
+};
+
+// A parsed script handing out its keys in order.
+class ScriptKeys final : public KeySource {
+ public:
+  explicit ScriptKeys(KeyScript script) : script_(std::move(script)) {}
+  std::optional<ScriptKey> next() override {
+    if (script_.usedUp()) return std::nullopt;
+    return script_.take();
+  }
+
+ private:
+  KeyScript script_;
 };
 
 // Parses a script; characters outside code page 437 and unknown names are

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "console/headless/headless_display.h"
+#include "console/script_display.h"
 #include "console/terminal/terminal_display.h"
 #include "console/window/window_display.h"
 #include "host/dump.h"
@@ -90,14 +91,13 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     std::optional<pc::KeyScript> script;
     if (!options.keysFile.empty()) script = loadKeyScript(options.keysFile);
     pc::SystemClock clock(options.time);
-    std::unique_ptr<pc::Display> display = chooseDisplay(info, options);
-    // Headless has no keyboard, whether asked for or the last resort of
-    // auto: without a script it has an empty one, so a wait for a key ends
-    // the run instead of spinning for ever.
-    if (!script && dynamic_cast<pc::HeadlessDisplay*>(display.get())) script = pc::KeyScript{};
+    std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
+    // A key script is the keyboard of the display it wraps.
+    std::unique_ptr<pc::Display> scripted;
+    if (script) scripted = std::make_unique<pc::ScriptDisplay>(*backEnd, std::move(*script));
+    pc::Display& display = scripted ? *scripted : *backEnd;
     {
-      pc::Console console(*display, clock);
-      if (script) console.useKeyScript(std::move(*script));
+      pc::Console console(display, clock);
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
       if (options.seed) console.random().randomize(*options.seed);
       try {
@@ -111,10 +111,11 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
         status = kExitInternalError;
         report = std::string("internal error: ") + e.what();
       }
-      display->finish(console.screen());
+      display.finish(console.screen());
       lastScreen = console.screen();
     }
-    display.reset();  // restores the terminal before anything is printed
+    scripted.reset();
+    backEnd.reset();  // restores the terminal before anything is printed
   } catch (const Failure& f) {
     std::cerr << info.name << ": " << f.message << "\n";
     return kExitUsage;

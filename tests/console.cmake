@@ -1,5 +1,4 @@
 suite_test(console_tests
-  SOURCES numeric_test.cpp console_test.cpp key_script_test.cpp palette_test.cpp dump_test.cpp
+  SOURCES numeric_test.cpp console_test.cpp key_script_test.cpp script_display_test.cpp palette_test.cpp dump_test.cpp
   LIBS console console_headless host)
 suite_test(program_tests SOURCES snowcells_test.cpp LIBS console test_support)
-add_dependencies(program_tests snowcells tarnhollow)

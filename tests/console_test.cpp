@@ -4,14 +4,16 @@
 
 #include "console/font.h"
 #include "console/headless/headless_display.h"
+#include "console/script_display.h"
 
 namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
   pc::HeadlessDisplay display;
+  pc::ScriptDisplay script{display};
   pc::SystemClock clock;
-  pc::Console con{display, clock};
+  pc::Console con{script, clock};
 
   std::string rowText(int row) const {
     std::string s;
@@ -33,7 +35,7 @@ class ConsoleTest : public ::testing::Test {
   }
   void keys(std::string_view text) {
     std::optional<pc::KeyScriptError> error;
-    con.useKeyScript(pc::parseKeyScript(text, error));
+    script.useKeys(pc::parseKeyScript(text, error));
     ASSERT_FALSE(error);
   }
 };

@@ -126,7 +126,10 @@ TEST(FlareFrame, OddFramesCarryTheFlareEvenFramesAreBlack) {
 class RecordingDisplay final : public pc::Display {
  public:
   void present(const pc::ScreenModel& screen) override { shown.push_back(screen); }
-  void waitEvents(pc::InputSink&, std::optional<std::chrono::nanoseconds>) override {}
+  // Nobody types: a wait for a key ends the run.
+  void waitEvents(pc::InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
+    if (!timeout) sink.closeRequested();
+  }
   std::vector<pc::ScreenModel> shown;
 };
 
@@ -134,7 +137,6 @@ TEST(Glarebloom, ShowsEachSpriteWhileComputingThenTheFirstFrame) {
   RecordingDisplay display;
   pc::SystemClock clock(1000.0);
   pc::Console console(display, clock);
-  console.useKeyScript({});
   console.setPassLimit(1);
   EXPECT_THROW(flare::runGlarebloom(console), pc::ProgramEnd);
 

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/headless/headless_display.h"
+#include "console/script_display.h"
 #include "game/game.h"
 
 namespace game_testing {
@@ -17,8 +18,9 @@ namespace game_testing {
 class GameFixture : public ::testing::Test {
  protected:
   pc::HeadlessDisplay display;
+  pc::ScriptDisplay script{display};
   pc::SystemClock clock;
-  pc::Console con{display, clock};
+  pc::Console con{script, clock};
   game::Game g{con};
 
   GameFixture() {
@@ -47,7 +49,7 @@ class GameFixture : public ::testing::Test {
 
   void keys(std::string_view text) {
     std::optional<pc::KeyScriptError> error;
-    con.useKeyScript(pc::parseKeyScript(text, error));
+    script.useKeys(pc::parseKeyScript(text, error));
     ASSERT_FALSE(error) << text;
   }
 

@@ -41,10 +41,10 @@ class WorldTest : public GameFixture {
 TEST(StartUp, TheClockSeedsAsASinglePrecisionReal) {
   // 40000.03 seeds one state as a double and another as a single.
   pc::HeadlessDisplay display;
-  pc::SystemClock clock(40000.03);
-  pc::Console con{display, clock};
   std::optional<pc::KeyScriptError> error;
-  con.useKeyScript(pc::parseKeyScript("{Enter}", error));
+  pc::ScriptDisplay script(display, pc::parseKeyScript("{Enter}", error));
+  pc::SystemClock clock(40000.03);
+  pc::Console con{script, clock};
   game::Game g{con};
   game::createHero(g);
   pc::Random r;

@@ -18,7 +18,6 @@ void runHeadless(ProgramBody body, long long passes, Look&& look) {
   pc::HeadlessDisplay display;
   pc::SystemClock clock;
   pc::Console con(display, clock);
-  con.useKeyScript(pc::KeyScript{});
   con.setPassLimit(passes);
   pc::ProgramEnd end;
   try {

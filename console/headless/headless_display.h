@@ -1,5 +1,5 @@
 // The headless back-end: shows nothing and has no keyboard of its own (keys
-// come from a key script). The default in tests.
+// come from a key script wrapped around it). The default in tests.
 #pragma once
 
 #include "console/display.h"
@@ -9,7 +9,11 @@ namespace pc {
 class HeadlessDisplay final : public Display {
  public:
   void present(const ScreenModel&) override { ++presents_; }
-  void waitEvents(InputSink&, std::optional<std::chrono::nanoseconds>) override {}
+  // Nobody can type here: a wait for a key would last for ever, so it ends
+  // the run as a closed window does; a look for events finds none.
+  void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
+    if (!timeout || timeout->count() > 0) sink.closeRequested();
+  }
   long long presents() const { return presents_; }
 
  private:
