@@ -71,8 +71,6 @@ class Console final : private InputSink {
     if (--serviceCountdown_ <= 0) service();
     if (breakPending_) doBreak();
   }
-  // Stops the run with a console error report.
-  [[noreturn]] void illegalFunctionCall();
 
   // --- mode 13 pixels and the VGA's registers -----------------------------------
   // The 320 x 200 frame of palette indices (mode 13 only).
@@ -80,7 +78,6 @@ class Console final : private InputSink {
     screen_.framePainted = true;
     return screen_.frame.data();
   }
-  const uint8_t* frame() const { return screen_.frame.data(); }
   // The colour-register writes: entry number, then red, green, blue (0-63).
   void setDacEntry(int index, int red, int green, int blue);
   // Sleeps until the next vertical retrace of the 70.086 Hz frame clock
@@ -95,18 +92,21 @@ class Console final : private InputSink {
   void endOfPass() {
     if (passLimit_ && ++passes_ >= *passLimit_) throw ProgramEnd{0, {}};
   }
-  // Shows the model now if the display is due for a frame.
-  void presentIfDue();
+  // Shows the model now.
   void presentNow();
 
   Random& random() { return random_; }
   Clock& clock() { return clock_; }
   const ScreenModel& screen() const { return screen_; }
 
+ private:
   // Mode-13 glyphs paint their 8 x 8 cell into the frame.
   static constexpr int kGlyphPixels = 8;
 
- private:
+  // Stops the run with a console error report.
+  [[noreturn]] void illegalFunctionCall();
+  // Shows the model now if the display is due for a frame.
+  void presentIfDue();
   void keyPressed(Key key) override;
   void breakPressed() override { breakPending_ = true; }
   void closeRequested() override { closePending_ = true; }

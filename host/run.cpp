@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -99,7 +98,6 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     {
       pc::Console console(display, clock);
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
-      if (options.seed) console.random().randomize(*options.seed);
       try {
         program(console, options);
       } catch (const pc::ProgramEnd& end) {
