@@ -1,5 +1,6 @@
 # Sourced by the README's commands: installs the Debian packages that are
-# missing, then configures (once) and builds a CMake preset.
+# missing, then configures (once) and builds a CMake preset. An up-to-date
+# build says nothing, so a second call prints only what the program prints.
 #   suite_setup PRESET [extra package list files...]
 
 suite_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -38,5 +39,7 @@ suite_setup() {
   fi
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake --build "$build" --parallel "$jobs" || return 1
+  cmake --build "$build" --parallel "$jobs" | { grep -vxF 'ninja: no work to do.' || true; }
+  # The build's own status, not the filter's.
+  return "${PIPESTATUS[0]}"
 }
