@@ -39,7 +39,9 @@ suite_setup() {
   fi
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake --build "$build" --parallel "$jobs" | { grep -vxF 'ninja: no work to do.' || true; }
+  # Ninja's lines for a build with nothing to do are dropped.
+  cmake --build "$build" --parallel "$jobs" |
+    { grep -vxE 'ninja: no work to do\.|\[[0-9]+/[0-9]+\] Re-checking globbed directories\.\.\.' || true; }
   # The build's own status, not the filter's.
   return "${PIPESTATUS[0]}"
 }
