@@ -7,6 +7,7 @@
 #   other back-end;
 # - the host includes no program; a program includes no back-end and no
 #   other program; the SDL video set-up includes nothing of the suite;
+# - CLI11 is included by the host's sources only, never by a header;
 # - no library or program includes the tests or the benchmarks, and no
 #   include climbs out of its folder with "..".
 # Each library's include root already keeps the headers of what it does not
@@ -94,6 +95,11 @@ foreach(file IN LISTS files)
         break()
       endif()
     endforeach()
+    # The command-line parser stays inside the host's sources, out of the
+    # headers every program's main includes.
+    if(NOT why AND target MATCHES "^<CLI/" AND (NOT layer STREQUAL "host" OR file MATCHES "\\.h$"))
+      set(why "CLI11 stays inside the host's sources")
+    endif()
     # A back-end may not include another back-end; a program no other program.
     if(NOT why AND own)
       if(layer STREQUAL "backend" AND target MATCHES "^\"(${suite_headers_of_backends})"

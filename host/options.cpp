@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -38,74 +39,127 @@ CLI::Validator wholeNumber(long long lowest, long long highest, std::string want
       "");
 }
 
-CLI::Validator realNumber(double lowest, double highest, std::string wanted) {
+// Reals from `lowest` up to below `highest`, or up to `highest` itself
+// where `highestIncluded`.
+CLI::Validator realNumber(double lowest, double highest, std::string wanted,
+                          bool highestIncluded = false) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         double value = 0;
-        if (readReal(text, value) && value >= lowest && value < highest) return {};
+        if (readReal(text, value) && value >= lowest &&
+            (value < highest || (highestIncluded && value == highest)))
+          return {};
         return "wants " + wanted + ", not '" + text + "'";
       },
       "");
 }
 
+std::string listed(const std::vector<std::string>& names, const char* between) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : between) + name;
+  return text;
+}
+
 }  // namespace
 
-CommandLine::CommandLine(const ProgramInfo& info) : app_(info.summary, info.name) {
-  app_.set_version_flag("--version", std::string(info.name) + " " + kVersion);
-  app_.add_option_function<std::string>(
-          "--display",
-          [this](const std::string& name) {
-            const std::string lowered = CLI::detail::to_lower(name);
-            if (lowered == "window") options_.display = DisplayKind::Window;
-            if (lowered == "terminal") options_.display = DisplayKind::Terminal;
-            if (lowered == "headless") options_.display = DisplayKind::Headless;
-            if (lowered == "auto") options_.display = DisplayKind::Auto;
-          },
-          "where to show the screen (default auto)")
+struct CommandLine::Parser {
+  explicit Parser(const ProgramInfo& info) : app(info.summary, info.name) {}
+  CLI::App app;
+};
+
+CommandLine::CommandLine(const ProgramInfo& info) : parser_(std::make_unique<Parser>(info)) {
+  CLI::App& app = parser_->app;
+  app.set_version_flag("--version", std::string(info.name) + " " + kVersion);
+  app.add_option_function<std::string>(
+         "--display",
+         [this](const std::string& name) {
+           const std::string lowered = CLI::detail::to_lower(name);
+           if (lowered == "window") options_.display = DisplayKind::Window;
+           if (lowered == "terminal") options_.display = DisplayKind::Terminal;
+           if (lowered == "headless") options_.display = DisplayKind::Headless;
+           if (lowered == "auto") options_.display = DisplayKind::Auto;
+         },
+         "where to show the screen (default auto)")
       ->check(CLI::IsMember({"auto", "window", "terminal", "headless"}, CLI::ignore_case)
                   .description(""))
       ->type_name("auto|window|terminal|headless");
-  app_.add_option("--keys", options_.keysFile,
-                  "read keys from a key script instead of the keyboard")
+  app.add_option("--keys", options_.keysFile, "read keys from a key script instead of the keyboard")
       ->check(CLI::Validator(CLI::ExistingFile).description(""))
       ->type_name("FILE");
-  app_.add_option("--dump", options_.dumpFile,
-                  "write the screen dump to FILE at the end (- = stdout)")
+  app.add_option("--dump", options_.dumpFile,
+                 "write the screen dump to FILE at the end (- = stdout)")
       ->type_name("FILE");
-  app_.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
+  app.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
       ->type_name("FILE");
   if (info.usesPasses)
-    app_.add_option("--passes", options_.passes, "stop after N passes of the main loop")
+    app.add_option("--passes", options_.passes, "stop after N passes of the main loop")
         ->check(wholeNumber(1, kMostPasses, "a whole number of 1 or more"))
         ->type_name("N");
   if (info.usesFrames)
-    app_.add_option("--frames", options_.frames, "stop after N frames")
+    app.add_option("--frames", options_.frames, "stop after N frames")
         ->check(wholeNumber(1, kMostPasses, "a whole number of 1 or more"))
         ->type_name("N");
   if (info.usesSeed)
-    app_.add_option("--seed", options_.seed,
-                    "seed the random generator with N instead of the clock")
+    app.add_option("--seed", options_.seed, "seed the random generator with N instead of the clock")
         ->check(realNumber(-HUGE_VAL, HUGE_VAL, "a number"))
         ->type_name("N");
   if (info.usesTime)
-    app_.add_option("--time", options_.time, "the clock reads T seconds since midnight, always")
+    app.add_option("--time", options_.time, "the clock reads T seconds since midnight, always")
         ->check(realNumber(0, 86400, "seconds since midnight, 0 to below 86400"))
         ->type_name("T");
-  app_.add_option("--scale", options_.scale, "window size as a multiple of the PC's picture")
+  app.add_option("--scale", options_.scale, "window size as a multiple of the PC's picture")
       ->check(wholeNumber(1, 16, "a whole number from 1 to 16"))
       ->type_name("N");
-  app_.add_flag("--fullscreen", options_.fullscreen, "start in full screen");
+  app.add_flag("--fullscreen", options_.fullscreen, "start in full screen");
+}
+
+CommandLine::~CommandLine() = default;
+
+void CommandLine::addFlag(const std::string& name, bool& value, const std::string& help) {
+  parser_->app.add_flag(name, value, help);
+}
+
+void CommandLine::addReal(const std::string& name, std::optional<double>& value, double lowest,
+                          double highest, const std::string& wanted, const std::string& typeName,
+                          const std::string& help) {
+  parser_->app.add_option(name, value, help)
+      ->check(realNumber(lowest, highest, wanted, true))
+      ->type_name(typeName);
+}
+
+void CommandLine::addChoice(const std::string& name, std::string& value,
+                            const std::vector<std::string>& choices, const std::string& typeName,
+                            const std::string& help) {
+  const std::string wanted = "one of " + listed(choices, ", ");
+  parser_->app.add_option(name, value, help)
+      ->check(CLI::Validator(
+          [choices, wanted](std::string& text) -> std::string {
+            for (const std::string& choice : choices)
+              if (text == choice) return {};
+            return "wants " + wanted + ", not '" + text + "'";
+          },
+          ""))
+      ->type_name(typeName + ":{" + listed(choices, ",") + "}");
+}
+
+void CommandLine::hideOption(const std::string& name) {
+  parser_->app.get_option(name)->group("");
+}
+
+void CommandLine::setTypeName(const std::string& name, const std::string& typeName) {
+  parser_->app.get_option(name)->type_name(typeName);
 }
 
 std::optional<int> CommandLine::parse(int argc, char** argv) {
+  CLI::App& app = parser_->app;
   try {
-    app_.parse(argc, argv);
+    app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app_.exit(e);
+    return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
-    return app_.exit(e);
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << app_.get_name() << ": " << e.what() << "\n"
+    std::cerr << app.get_name() << ": " << e.what() << "\n"
               << "Run with --help for the options.\n";
     return kExitUsage;
   }

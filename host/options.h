@@ -1,10 +1,12 @@
-// The command line every program of the suite shares, parsed with CLI11.
-// Each program says which of the run options apply to it.
+// The command line every program of the suite shares. Each program says
+// which of the run options apply to it, and may declare options of its own;
+// the parser itself stays inside the host.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -32,19 +34,39 @@ struct RunOptions {
   bool fullscreen = false;
 };
 
-// Owns the CLI11 parser; a program may add options of its own to app()
-// before parse().
+// The shared options, and a program's own ones declared before parse().
 class CommandLine {
  public:
   explicit CommandLine(const ProgramInfo& info);
-  CLI::App& app() { return app_; }
+  ~CommandLine();
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+
+  // A flag of the program's own: `value` becomes true when it is given.
+  void addFlag(const std::string& name, bool& value, const std::string& help);
+  // A real number from `lowest` to `highest`, both included, shown in the
+  // help as `typeName`; `wanted` says in plain words what a refused value
+  // should have been.
+  void addReal(const std::string& name, std::optional<double>& value, double lowest, double highest,
+               const std::string& wanted, const std::string& typeName, const std::string& help);
+  // One of `choices`, exactly as written there, shown in the help as
+  // `typeName` with the choices.
+  void addChoice(const std::string& name, std::string& value,
+                 const std::vector<std::string>& choices, const std::string& typeName,
+                 const std::string& help);
+  // Keeps a shared option out of the help (one the program refuses itself).
+  void hideOption(const std::string& name);
+  // What the help shows for the value of a shared option.
+  void setTypeName(const std::string& name, const std::string& typeName);
+
   // Returns the exit status to leave with (0 for --help and --version, 2 for
   // a bad command line), or nothing when the program should run.
   std::optional<int> parse(int argc, char** argv);
   const RunOptions& options() const { return options_; }
 
  private:
-  CLI::App app_;
+  struct Parser;
+  std::unique_ptr<Parser> parser_;
   RunOptions options_;
 };
 

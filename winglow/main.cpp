@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,24 +52,22 @@ int main(int argc, char** argv) {
   // The timer counts from the start of the system, not from midnight, and
   // its 32-bit millisecond count reaches about 49.7 days.
   std::optional<double> fixedSeconds;
-  commandLine.app()
-      .add_option("--time", fixedSeconds,
-                  "the timer reads T seconds since the system started, always")
-      ->check(CLI::Range(0.0, 4294967.295).description("in [0 - 4294967.295]"));
+  commandLine.addReal("--time", fixedSeconds, 0.0, 4294967.295,
+                      "seconds since the system started, 0 to 4294967.295", "T",
+                      "the timer reads T seconds since the system started, always");
   // There is no text screen and no keyboard script: keep these out of the
   // help; they are refused below when given.
-  commandLine.app().get_option("--keys")->group("");
-  commandLine.app().get_option("--dump")->group("");
-  commandLine.app().get_option("--display")->type_name("auto|window|headless");
+  commandLine.hideOption("--keys");
+  commandLine.hideOption("--dump");
+  commandLine.setTypeName("--display", "auto|window|headless");
   bool window = false;
   std::string pixelFormat;
-  std::map<std::string, std::string> formats;
-  for (const PixelLayout& l : kPixelLayouts) formats[l.name] = l.name;
-  commandLine.app().add_flag("--window", window, "show the picture in a window, not full screen");
-  commandLine.app()
-      .add_option("--pixel-format", pixelFormat,
-                  "pixel layout of the output (the memory surface's, or the first one tried)")
-      ->transform(CLI::IsMember(formats));
+  std::vector<std::string> formats;
+  for (const PixelLayout& l : kPixelLayouts) formats.emplace_back(l.name);
+  commandLine.addFlag("--window", window, "show the picture in a window, not full screen");
+  commandLine.addChoice(
+      "--pixel-format", pixelFormat, formats, "NAME",
+      "pixel layout of the output (the memory surface's, or the first one tried)");
   if (auto status = commandLine.parse(argc, argv)) return *status;
   const host::RunOptions& options = commandLine.options();
   if (!options.dumpFile.empty() || !options.keysFile.empty()) {
