@@ -117,10 +117,6 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
   } catch (const Failure& f) {
     std::cerr << info.name << ": " << f.message << "\n";
     return kExitUsage;
-  } catch (const pc::ProgramEnd& end) {
-    // The display itself gave up (a terminal too small, and the user quit).
-    status = end.status;
-    report = end.report;
   }
   if (!report.empty()) std::cerr << info.name << ": " << report << "\n";
   if (!options.dumpFile.empty() && !writeDump(options.dumpFile, lastScreen)) {

@@ -277,8 +277,10 @@ TEST(TerminalPty, TooSmallTerminalPausesUntilItIsLargeEnough) {
     bool enlarge;
     int exitCode;
   };
+  // Stopping at the notice is an ordinary end: status 0, the terminal
+  // clean, and nothing of the screen that was never shown printed after it.
   const std::vector<Case> cases = {{"enlarged, then Ctrl+C", true, 0},
-                                   {"Ctrl+C while too small", false, 5}};
+                                   {"Ctrl+C while too small", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"},
@@ -297,10 +299,15 @@ TEST(TerminalPty, TooSmallTerminalPausesUntilItIsLargeEnough) {
     const int status = run.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
-    if (c.exitCode == 5) {
-      EXPECT_NE(run.output.find("Illegal function call"), std::string::npos);
-    }
+    const size_t left = run.output.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    const std::string after = run.output.substr(left);
+    // The last screen is left behind only where it was shown.
+    EXPECT_EQ(after.find("*Break*") != std::string::npos, c.enlarge);
+    EXPECT_EQ(after.find("\xe2\x96\x91") != std::string::npos, c.enlarge);
+    EXPECT_EQ(run.output.find("Illegal function call"), std::string::npos);
     EXPECT_EQ(modesOf(run.slave), run.modesBefore);
+    EXPECT_TRUE(leftTerminalClean(run.output));
   }
 }
 
@@ -383,15 +390,16 @@ TEST_F(InProcess, HangUpEndsTheRun) {
   auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::Indexed256, error);
   ASSERT_TRUE(display) << error;
   struct Sink final : pc::InputSink {
-    bool closed = false;
+    bool hungUp_ = false;
     void keyPressed(pc::Key) override {}
     void breakPressed() override {}
-    void closeRequested() override { closed = true; }
+    void closeRequested() override {}
+    void hungUp() override { hungUp_ = true; }
   } sink;
   close(master);
   master = -1;
   display->waitEvents(sink, std::nullopt);
-  EXPECT_TRUE(sink.closed);
+  EXPECT_TRUE(sink.hungUp_);
 }
 
 TEST_F(InProcess, SlowTerminalNeverHoldsTheProgramUp) {

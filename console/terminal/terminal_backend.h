@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -31,16 +30,6 @@ class TerminalDisplay final : public Display {
   long long cellsWritten() const { return encoder_.cellsWritten(); }
 
  private:
-  // Keys typed while the display waits for a larger terminal.
-  struct HeldInput final : InputSink {
-    std::deque<Key> keys;
-    bool breakPressed_ = false;
-    bool closed = false;
-    void keyPressed(Key key) override { keys.push_back(key); }
-    void breakPressed() override { breakPressed_ = true; }
-    void closeRequested() override { closed = true; }
-  };
-
   TermSize querySize() const;
   // Takes note of resizes and resumes; true when the screen needs drawing.
   bool takeSignals();
@@ -48,7 +37,10 @@ class TerminalDisplay final : public Display {
   // true when nothing is left.
   bool flush(int waitMs);
   void draw(const ScreenModel& screen);
-  void waitForSize(const ScreenModel& screen, TermSize needed);
+  // While the terminal is too small for the screen, the program waits here,
+  // in the event path, until it is large enough or the user stops it (the
+  // break, a hang-up), which is reported to the sink.
+  void waitForSize(InputSink& sink);
   // Reads what the terminal sent; false at its end.
   bool readInput(InputSink& sink);
 
@@ -59,7 +51,12 @@ class TerminalDisplay final : public Display {
   std::string out_;
   size_t sent_ = 0;
   long long bytesWritten_ = 0;
-  HeldInput held_;
+  // The screen that waits for a larger terminal, and the size it needs.
+  std::optional<ScreenModel> tooLarge_;
+  TermSize needed_;
+  // Whether the picture is what the terminal shows (not the notice), so it
+  // may be left in the normal screen at the end.
+  bool pictureShown_ = false;
   // The last screen that could not be drawn because the terminal was still
   // busy with earlier frames; drawn once it has caught up.
   std::optional<ScreenModel> deferred_;

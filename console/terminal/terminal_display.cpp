@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/console.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/tty_session.h"
 
@@ -38,6 +37,7 @@ struct Tally final : InputSink {
   void keyPressed(Key key) override { inner.keyPressed(key), any = true; }
   void breakPressed() override { inner.breakPressed(), any = true; }
   void closeRequested() override { inner.closeRequested(), any = true; }
+  void hungUp() override { inner.hungUp(), any = true; }
   InputSink& inner;
   bool any = false;
 };
@@ -58,8 +58,10 @@ TerminalDisplay::~TerminalDisplay() {
   flush(kFinalWaitMs);
   // The last picture stays in the terminal after the program, as it did on
   // the PC: written into the normal screen once the alternate one is left.
+  // A screen that never was shown (the terminal stayed too small for it)
+  // is not printed either.
   std::string last;
-  encoder_.appendPlain(picture_, querySize().cols, last);
+  if (pictureShown_) encoder_.appendPlain(picture_, querySize().cols, last);
   tty::restore();
   if (!outputDead_) tty::writeBounded(tty::outputFd(), last.data(), last.size(), kFinalWaitMs);
   tty::release();
@@ -129,51 +131,71 @@ void TerminalDisplay::draw(const ScreenModel& screen) {
   if (const auto needed = neededSize(screen)) {
     const TermSize have = encoder_.size();
     if (have.cols < needed->cols || have.rows < needed->rows) {
+      pictureShown_ = false;
       // The last picture at the end is shown as it is, never waited for.
       if (finishing_) return;
-      waitForSize(screen, *needed);
+      const auto size = [](TermSize s) {
+        return std::to_string(s.cols) + " x " + std::to_string(s.rows);
+      };
+      encoder_.encodeNotice(
+          {"This screen needs a terminal of " + size(*needed) + ";",
+           "this one is " + size(have) + ".", "", "Enlarge it to go on, or press Ctrl+C to stop."},
+          out_);
+      tooLarge_ = screen;
+      needed_ = *needed;
+      return;
     }
   }
+  tooLarge_.reset();
   encoder_.encode(picture_, out_);
+  pictureShown_ = true;
 }
 
-void TerminalDisplay::waitForSize(const ScreenModel& screen, TermSize needed) {
-  for (;;) {
-    const TermSize have = encoder_.size();
-    if (have.cols >= needed.cols && have.rows >= needed.rows) break;
-    const auto size = [](TermSize s) {
-      return std::to_string(s.cols) + " x " + std::to_string(s.rows);
-    };
-    encoder_.encodeNotice(
-        {"This screen needs a terminal of " + size(needed) + ";", "this one is " + size(have) + ".",
-         "", "Enlarge it to go on, or press Ctrl+C to stop."},
-        out_);
-    flush(kFinalWaitMs);
+void TerminalDisplay::waitForSize(InputSink& sink) {
+  flush(kFinalWaitMs);
+  // Keys typed meanwhile go to the sink; only the break or the end of the
+  // terminal stop the wait.
+  struct Stops final : InputSink {
+    explicit Stops(InputSink& inner) : inner(inner) {}
+    void keyPressed(Key key) override { inner.keyPressed(key); }
+    void breakPressed() override { inner.breakPressed(), stop = true; }
+    void closeRequested() override { inner.closeRequested(), stop = true; }
+    void hungUp() override { inner.hungUp(), stop = true; }
+    InputSink& inner;
+    bool stop = false;
+  } stops(sink);
+  while (tooLarge_) {
     // Sleep until the size may have changed or a key comes.
-    for (;;) {
-      pollfd fds[2] = {{tty::inputFd(), POLLIN, 0}, {tty::wakeFd(), POLLIN, 0}};
-      const int ready = poll(fds, 2, kSizeCheckMs);
-      if (ready < 0 && errno != EINTR) break;
-      if (fds[0].revents) {
-        if (!readInput(held_)) held_.closed = true;
-        if (held_.breakPressed_) throw ProgramEnd{5, std::string(kIllegalFunctionCall)};
-        if (held_.closed) {
-          closed_ = true;
-          throw ProgramEnd{0, {}};
-        }
-      }
-      decoder_.expire(sinceStart(), held_);
-      if (takeSignals()) break;
-      if (ready == 0) {
-        const TermSize now = querySize();
-        if (!(now == encoder_.size())) {
-          encoder_.resize(now);
-          break;
-        }
+    pollfd fds[2] = {{tty::inputFd(), POLLIN, 0}, {tty::wakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, kSizeCheckMs);
+    if (ready < 0 && errno != EINTR) {
+      closed_ = true;
+      sink.hungUp();
+      return;
+    }
+    if (ready > 0 && fds[0].revents && !readInput(stops)) {
+      closed_ = true;
+      sink.hungUp();
+      return;
+    }
+    decoder_.expire(sinceStart(), stops);
+    if (stops.stop) return;
+    bool changed = takeSignals();
+    if (ready == 0) {
+      const TermSize now = querySize();
+      if (!(now == encoder_.size())) {
+        encoder_.resize(now);
+        changed = true;
       }
     }
+    if (changed) {
+      // Draws the screen now that it fits, or the notice for the new size.
+      const ScreenModel screen = std::move(*tooLarge_);
+      tooLarge_.reset();
+      draw(screen);
+      flush(kFinalWaitMs);
+    }
   }
-  builder_.build(screen, encoder_.size(), picture_);
 }
 
 bool TerminalDisplay::readInput(InputSink& sink) {
@@ -189,15 +211,14 @@ bool TerminalDisplay::readInput(InputSink& sink) {
 
 void TerminalDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
   if (closed_) {
-    sink.closeRequested();
+    sink.hungUp();
+    return;
+  }
+  if (tooLarge_) {
+    waitForSize(sink);
     return;
   }
   Tally tally(sink);
-  while (!held_.keys.empty()) {
-    tally.keyPressed(held_.keys.front());
-    held_.keys.pop_front();
-  }
-  if (tally.any) return;
   const bool bounded = timeout.has_value();
   const Steady::time_point until = Steady::now() + timeout.value_or(std::chrono::nanoseconds{});
   for (;;) {
@@ -214,13 +235,13 @@ void TerminalDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nan
     const int ready = poll(fds, backlog ? 3 : 2, waitMs);
     if (ready < 0 && errno != EINTR) {
       closed_ = true;
-      sink.closeRequested();
+      sink.hungUp();
       return;
     }
     if (ready > 0 && fds[0].revents) {
       if (!readInput(tally)) {
         closed_ = true;
-        sink.closeRequested();
+        sink.hungUp();
         return;
       }
     }
