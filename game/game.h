@@ -20,6 +20,8 @@ struct Game {
   // Set by --seed: start-up seeds the generator with it instead of the
   // clock's seconds, so that a seed and a key script replay a whole game.
   std::optional<double> seed;
+  // Where saves are written and looked for; empty for the current folder.
+  std::string saveDir;
 
   pc::Random& rng() { return con.random(); }
 };

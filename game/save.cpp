@@ -28,6 +28,13 @@ void reportFailure(Game& g, std::string_view text) {
   waitForSpace(g);
 }
 
+// The file for a typed name, in the game's save folder.
+std::optional<std::string> savePath(const Game& g, std::string_view typedName) {
+  std::optional<std::string> file = saveFileName(typedName);
+  if (!file || g.saveDir.empty()) return file;
+  return g.saveDir + "/" + *file;
+}
+
 }  // namespace
 
 std::optional<std::string> askFileName(Game& g) {
@@ -66,7 +73,7 @@ void saveGame(Game& g) {
   if (!name) return;
   // The prompt lets through only names that make a plain file here; the
   // check is repeated where the name becomes a path.
-  std::optional<std::string> file = saveFileName(*name);
+  std::optional<std::string> file = savePath(g, *name);
   if (!file || !replaceFile(*file, formatSave(g.state))) {
     reportFailure(g, "Save failed. Try another name.");
     return;
@@ -77,7 +84,7 @@ void saveGame(Game& g) {
 void loadGame(Game& g) {
   std::optional<std::string> name = askFileName(g);
   if (!name) return;
-  std::optional<std::string> file = saveFileName(*name);
+  std::optional<std::string> file = savePath(g, *name);
   FileRead read = file ? readFileBounded(*file, kMaxSaveBytes) : FileRead{};
   if (read.status == ReadStatus::Missing) {
     reportFailure(g, "No such save.");
@@ -91,9 +98,20 @@ void loadGame(Game& g) {
     reportFailure(g, "Bad save file.");
     return;
   }
-  // A game is resumed once. Should the file refuse to go, the game is loaded
-  // all the same: losing it would be worse than resuming it twice.
-  removeFile(*file);
+  // A game is resumed once, so the file goes before the game comes in. One
+  // that cannot be removed (a read-only folder) is kept and not loaded, or it
+  // could be loaded again and again; one that is gone already was taken by
+  // another game at the same moment.
+  switch (removeFile(*file)) {
+    case RemoveStatus::Removed:
+      break;
+    case RemoveStatus::Missing:
+      reportFailure(g, "No such save.");
+      return;
+    case RemoveStatus::Refused:
+      reportFailure(g, "Save not loaded: it cannot be removed.");
+      return;
+  }
   g.state = std::move(*loaded);
   drawMap(g);
   drawHero(g);

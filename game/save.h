@@ -1,4 +1,5 @@
-// Saving and loading whole games, one file per game in the current folder.
+// Saving and loading whole games, one file per game in the save folder (the
+// current folder unless the player chose another).
 #pragma once
 
 #include <optional>
@@ -20,7 +21,7 @@ void saveGame(Game& g);
 
 // Replaces the whole game with a saved one, redraws the screen and deletes
 // the file. A missing or damaged file changes nothing, and a damaged one is
-// kept on disk.
+// kept on disk; so is one that cannot be deleted, which is not loaded.
 void loadGame(Game& g);
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/save_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +71,71 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool allDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The name of a save as the game makes it: 1 to 8 lower-case letters and
+// digits, then ".sav".
+bool isSaveName(std::string_view name) {
+  constexpr std::string_view kExtension = ".sav";
+  if (name.size() <= kExtension.size() ||
+      name.substr(name.size() - kExtension.size()) != kExtension)
+    return false;
+  name.remove_suffix(kExtension.size());
+  if (name.size() > 8) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+constexpr int kTemporaryAttempts = 100;
+
 }  // namespace
+
+std::optional<long> temporaryWriter(std::string_view name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() < 2 || name.front() != '.' || name.size() <= kSuffix.size() ||
+      name.substr(name.size() - kSuffix.size()) != kSuffix)
+    return std::nullopt;
+  name.remove_prefix(1);
+  name.remove_suffix(kSuffix.size());
+  // NAME.sav . PID . N, read from the right.
+  const auto lastDot = name.rfind('.');
+  if (lastDot == std::string_view::npos) return std::nullopt;
+  const std::string_view attempt = name.substr(lastDot + 1);
+  name = name.substr(0, lastDot);
+  const auto pidDot = name.rfind('.');
+  if (pidDot == std::string_view::npos) return std::nullopt;
+  const std::string_view pid = name.substr(pidDot + 1);
+  name = name.substr(0, pidDot);
+  if (!allDigits(attempt) || attempt.size() > 2 || (attempt.size() == 2 && attempt[0] == '0'))
+    return std::nullopt;
+  if (!allDigits(pid) || pid.size() > 9 || pid[0] == '0') return std::nullopt;
+  if (!isSaveName(name)) return std::nullopt;
+  return std::stol(std::string(pid));
+}
+
+void removeStaleTemporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::optional<long> writer = temporaryWriter(entry->d_name);
+    if (!writer || *writer == ::getpid()) continue;
+    // Only a process that is certainly gone: one that runs under another
+    // user (EPERM) is still writing, and so may be one we cannot ask about.
+    if (::kill(static_cast<pid_t>(*writer), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = directory + "/" + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+      continue;
+    ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
 
 FileRead readFileBounded(const std::string& path, std::size_t maxBytes) {
   FileRead result;
@@ -110,9 +176,10 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
 
   // A name of our own that no other file has; O_EXCL never opens someone
   // else's file, and the mode lets the umask decide as for any new file.
+  removeStaleTemporaries(directory);
   std::string temporary;
   int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
     temporary = stem + "." + std::to_string(attempt) + ".tmp";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && errno != EEXIST) break;
@@ -122,6 +189,20 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
     return false;
   }
   Descriptor file(fd);
+
+  // A save the player has kept private stays private: the new file takes
+  // the old one's permissions, and its owner and group where the system
+  // lets us. Neither is worth failing the save for (some file systems keep
+  // no permissions at all).
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
+      // Another user's file in a shared folder: the new one is ours.
+    }
+    if (::fchmod(file.get(), old.st_mode & 0777) != 0) {
+      // The default mode stays.
+    }
+  }
 
   auto fail = [&](const std::string& what) {
     int code = errno;
@@ -144,8 +225,9 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
   return true;
 }
 
-bool removeFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0;
+RemoveStatus removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return RemoveStatus::Removed;
+  return errno == ENOENT ? RemoveStatus::Missing : RemoveStatus::Refused;
 }
 
 }  // namespace game

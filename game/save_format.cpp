@@ -1,6 +1,8 @@
 #include "game/save_format.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -83,18 +85,24 @@ void appendPositions(std::string& out, const std::vector<GridPos>& list, int cou
   }
 }
 
-// Walks the file line by line. Every line must end in CR LF; a lone CR or LF
-// anywhere is a fault, and so is anything after the last expected line.
+// Walks the file line by line. The game ends every line with CR LF; a file
+// copied through a tool that turned them into LF alone reads as well, as
+// long as all of its lines end the same way. A lone CR, a mixture of the two
+// ends, or anything after the last expected line is a fault.
 class LineReader {
  public:
-  explicit LineReader(std::string_view text) : text_(text) {}
+  explicit LineReader(std::string_view text) : text_(text) {
+    const auto firstEnd = text_.find('\n');
+    if (firstEnd != std::string_view::npos && (firstEnd == 0 || text_[firstEnd - 1] != '\r'))
+      lineEnd_ = "\n";
+  }
 
   bool next(std::string_view& line) {
-    std::string_view::size_type end = text_.find(kLineEnd, pos_);
+    std::string_view::size_type end = text_.find(lineEnd_, pos_);
     if (end == std::string_view::npos) return false;
     line = text_.substr(pos_, end - pos_);
     if (line.find_first_of("\r\n") != std::string_view::npos) return false;
-    pos_ = end + kLineEnd.size();
+    pos_ = end + lineEnd_.size();
     ++number_;
     return true;
   }
@@ -103,6 +111,7 @@ class LineReader {
 
  private:
   std::string_view text_;
+  std::string_view lineEnd_ = kLineEnd;
   std::string_view::size_type pos_ = 0;
   int number_ = 0;
 };
@@ -122,13 +131,88 @@ bool parseNumber(std::string_view item, int64_t& value) {
   return true;
 }
 
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A real as a reader of numbers takes it: an optional sign, digits with an
+// optional decimal point (a digit on at least one side of it), and an
+// optional exponent (E, or D as double-precision numbers are written).
+// No blanks, and not more characters than any number needs.
+bool parseReal(std::string_view item, double& value) {
+  if (item.empty() || item.size() > 40) return false;
+  std::string text(item);
+  std::size_t i = 0;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    text[i] = 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    std::size_t exponentDigits = 0;
+    while (i < text.size() && isDigit(text[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  if (i != text.size()) return false;
+  const char* begin = text.c_str() + (text[0] == '+' ? 1 : 0);
+  const auto [end, error] = std::from_chars(begin, text.c_str() + text.size(), value);
+  // A value beyond the range of a double is no number of a save.
+  return error == std::errc{} && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// How an item of a line is read: a plain whole number, or a scrambled
+// number, which is a real decoded with its multiplier and addend (an offset
+// is a multiplier of 1).
+struct Reading {
+  bool scrambled;
+  Scramble scramble;
+};
+constexpr Reading kPlain{false, {1, 0}};
+constexpr Reading kA{true, kEncodingA};
+constexpr Reading kB{true, kEncodingB};
+constexpr Reading kSpellFlag{true, {1, kSpellOffset}};
+constexpr Reading kKillTally{true, {1, kKillOffset}};
+// Most lines hold an A-scrambled, a B-scrambled and a plain number.
+constexpr std::array<Reading, 3> kABPlain = {kA, kB, kPlain};
+
+// A decoded value beyond this is refused before it becomes a whole number;
+// every field's own range is far inside it.
+constexpr double kLargestDecoded = 1e15;
+
+bool readItem(std::string_view item, Reading how, int64_t& value) {
+  if (parseNumber(item, value)) {
+    if (how.scrambled) value = decode(value, how.scramble);
+    return true;
+  }
+  double real = 0;
+  if (!how.scrambled || !parseReal(item, real)) return false;
+  // A whole number written as a real ("477.0") decodes exactly as "477";
+  // any other is divided out and rounded to the nearest, halves to even.
+  if (std::fabs(real) < kLargestDecoded && real == std::trunc(real)) {
+    value = decode(static_cast<int64_t>(real), how.scramble);
+    return true;
+  }
+  const double m = static_cast<double>(how.scramble.multiplier);
+  const double decoded = std::nearbyint(real / m - static_cast<double>(how.scramble.addend) / m);
+  if (!(std::fabs(decoded) < kLargestDecoded)) return false;
+  value = static_cast<int64_t>(decoded);
+  return true;
+}
+
 template <std::size_t N>
-bool parseItems(std::string_view line, std::array<int64_t, N>& values) {
+bool parseItems(std::string_view line, const std::array<Reading, N>& how,
+                std::array<int64_t, N>& values) {
   for (std::size_t i = 0; i < N; ++i) {
     std::string_view::size_type comma = line.find(',');
     bool last = i + 1 == N;
     if (last != (comma == std::string_view::npos)) return false;
-    if (!parseNumber(line.substr(0, comma), values[i])) return false;
+    if (!readItem(line.substr(0, comma), how[i], values[i])) return false;
     if (!last) line.remove_prefix(comma + 1);
   }
   return true;
@@ -168,12 +252,19 @@ class SaveParser {
     return false;
   }
 
+  // The next line's items, decoded: scrambled ones as their `how` says.
+  template <std::size_t N>
+  bool numbers(std::array<int64_t, N>& values, const std::array<Reading, N>& how) {
+    std::string_view line;
+    if (!lines_.next(line)) return bad("missing or not ended by a line end");
+    if (!parseItems(line, how, values)) return badAt("expected " + std::to_string(N) + " numbers");
+    return true;
+  }
   template <std::size_t N>
   bool numbers(std::array<int64_t, N>& values) {
-    std::string_view line;
-    if (!lines_.next(line)) return bad("missing or not ended by CR LF");
-    if (!parseItems(line, values)) return badAt("expected " + std::to_string(N) + " whole numbers");
-    return true;
+    std::array<Reading, N> plain;
+    plain.fill(kPlain);
+    return numbers(values, plain);
   }
 
   // Stores v into a 16-bit field after checking it against lo..hi.
@@ -195,7 +286,7 @@ class SaveParser {
 
   bool name() {
     std::string_view line;
-    if (!lines_.next(line)) return bad("missing or not ended by CR LF");
+    if (!lines_.next(line)) return bad("missing or not ended by a line end");
     if (line.size() != kNameLength + 2 || line.front() != '"' || line.back() != '"')
       return badAt("the name is not 20 characters in quotes");
     std::string_view inside = line.substr(1, kNameLength);
@@ -210,30 +301,28 @@ class SaveParser {
 
   bool hero() {
     std::array<int64_t, 3> v{};
-    if (!numbers(v) || !store(s_.heroX, decode(v[0], kEncodingA), 1, kColumns, "heroX") ||
-        !store(s_.heroY, decode(v[1], kEncodingB), 1, kRows, "heroY") ||
-        !store(s_.move, v[2], -1, 19, "move"))
+    if (!numbers(v, kABPlain) || !store(s_.heroX, v[0], 1, kColumns, "heroX") ||
+        !store(s_.heroY, v[1], 1, kRows, "heroY") || !store(s_.move, v[2], -1, 19, "move"))
       return false;
-    if (!numbers(v) || !store(s_.health, decode(v[0], kEncodingA), 1, kMax16, "health") ||
-        !store(s_.level, decode(v[1], kEncodingB), 1, kMaxSaveLevel, "level") ||
+    if (!numbers(v, kABPlain) || !store(s_.health, v[0], 1, kMax16, "health") ||
+        !store(s_.level, v[1], 1, kMaxSaveLevel, "level") ||
         !store(s_.spellTaughtThisLevel, v[2], 0, 1, "spellTaughtThisLevel"))
       return false;
-    if (!numbers(v) || !store(s_.gold, decode(v[0], kEncodingA), kMin16, kMax16, "gold") ||
-        !store(s_.magic, decode(v[1], kEncodingB), 0, kMax16, "magic") ||
+    if (!numbers(v, kABPlain) || !store(s_.gold, v[0], kMin16, kMax16, "gold") ||
+        !store(s_.magic, v[1], 0, kMax16, "magic") ||
         !store(s_.potions, v[2], 0, kMax16, "potions"))
       return false;
     // Training never takes a skill past level + 1, and the fights' blow caps
     // are only sound for skills of that size.
     std::array<int64_t, 2> skills{};
-    return numbers(skills) &&
-           store(s_.attack, decode(skills[0], kEncodingA), 1, s_.level + 1, "attack") &&
-           store(s_.defense, decode(skills[1], kEncodingB), 1, s_.level + 1, "defense");
+    return numbers(skills, {kA, kB}) && store(s_.attack, skills[0], 1, s_.level + 1, "attack") &&
+           store(s_.defense, skills[1], 1, s_.level + 1, "defense");
   }
 
   bool spells() {
     for (int i = 1; i <= 9; ++i) {
       std::array<int64_t, 1> v{};
-      if (!numbers(v) || !store(s_.spellLearned[i], v[0] - kSpellOffset, 0, 1, "spell flag"))
+      if (!numbers(v, {kSpellFlag}) || !store(s_.spellLearned[i], v[0], 0, 1, "spell flag"))
         return false;
     }
     return true;
@@ -242,7 +331,7 @@ class SaveParser {
   bool kills() {
     for (int i = 1; i <= 22; ++i) {
       std::array<int64_t, 1> v{};
-      if (!numbers(v) || !store(s_.kills[i], v[0] - kKillOffset, kMin16, kMax16, "kill tally"))
+      if (!numbers(v, {kKillTally}) || !store(s_.kills[i], v[0], kMin16, kMax16, "kill tally"))
         return false;
     }
     return true;
@@ -250,18 +339,16 @@ class SaveParser {
 
   bool tallies() {
     std::array<int64_t, 3> v{};
-    return numbers(v) &&
-           store(s_.bladeKills, decode(v[0], kEncodingA), kMin16, kMax16, "bladeKills") &&
-           store(s_.magicKills, decode(v[1], kEncodingB), kMin16, kMax16, "magicKills") &&
-           store(s_.damageDealt, v[2], "damageDealt") && numbers(v) &&
-           store(s_.damageTaken, decode(v[0], kEncodingA), "damageTaken") &&
-           store(s_.goldFound, decode(v[1], kEncodingB), "goldFound") &&
-           store(s_.potionsDrunk, v[2], kMin16, kMax16, "potionsDrunk") && numbers(v) &&
-           store(s_.monsterDodges, decode(v[0], kEncodingA), kMin16, kMax16, "monsterDodges") &&
-           store(s_.monsterAbsorbs, decode(v[1], kEncodingB), kMin16, kMax16, "monsterAbsorbs") &&
-           store(s_.heroDodges, v[2], kMin16, kMax16, "heroDodges") && numbers(v) &&
-           store(s_.heroAbsorbs, decode(v[0], kEncodingA), kMin16, kMax16, "heroAbsorbs") &&
-           store(s_.lairsDestroyed, decode(v[1], kEncodingB), kMin16, kMax16, "lairsDestroyed") &&
+    return numbers(v, kABPlain) && store(s_.bladeKills, v[0], kMin16, kMax16, "bladeKills") &&
+           store(s_.magicKills, v[1], kMin16, kMax16, "magicKills") &&
+           store(s_.damageDealt, v[2], "damageDealt") && numbers(v, kABPlain) &&
+           store(s_.damageTaken, v[0], "damageTaken") && store(s_.goldFound, v[1], "goldFound") &&
+           store(s_.potionsDrunk, v[2], kMin16, kMax16, "potionsDrunk") && numbers(v, kABPlain) &&
+           store(s_.monsterDodges, v[0], kMin16, kMax16, "monsterDodges") &&
+           store(s_.monsterAbsorbs, v[1], kMin16, kMax16, "monsterAbsorbs") &&
+           store(s_.heroDodges, v[2], kMin16, kMax16, "heroDodges") && numbers(v, kABPlain) &&
+           store(s_.heroAbsorbs, v[0], kMin16, kMax16, "heroAbsorbs") &&
+           store(s_.lairsDestroyed, v[1], kMin16, kMax16, "lairsDestroyed") &&
            store(s_.timesFled, v[2], kMin16, kMax16, "timesFled");
   }
 

@@ -85,6 +85,68 @@ TEST_F(SaveFileTest, ATargetThatCannotBeReplacedFailsAndCleansUp) {
   EXPECT_FALSE(game::replaceFile(path("no-such-folder/hero.sav"), "new game"));
 }
 
+// A save killed half-way leaves its temporary file behind. The next save into
+// the folder removes those whose writing process is gone, and nothing else:
+// not a save still being written, not a file of another form of name, not
+// a folder or a link that happens to have such a name.
+TEST_F(SaveFileTest, ASaveRemovesTheTemporariesOfWritersThatAreGone) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(getpid());
+
+  const std::vector<std::string> stale = {".hero.sav." + dead + ".0.tmp",
+                                          ".other1.sav." + dead + ".17.tmp"};
+  std::vector<std::string> kept = {
+      ".hero.sav." + alive + ".0.tmp",  // this process: still writing
+      ".hero.sav.1.0.tmp",              // process 1 always runs
+      ".hero.sav." + dead + ".0.tmp.bak",
+      ".Hero.sav." + dead + ".0.tmp",
+      ".hero.txt." + dead + ".0.tmp",
+      ".toolongname.sav." + dead + ".0.tmp",
+      ".hero.sav." + dead + ".100.tmp",
+      ".hero.sav.0" + dead + ".0.tmp",
+      ".hero.sav." + dead + "x.0.tmp",
+      "hero.sav." + dead + ".0.tmp",
+      "notes.txt",
+  };
+  for (const std::string& name : stale) write(name, "half a save");
+  for (const std::string& name : kept) write(name, "keep me");
+  kept.push_back(".dir.sav." + dead + ".1.tmp");
+  fs::create_directory(path(kept.back()));
+  kept.push_back(".link.sav." + dead + ".2.tmp");
+  fs::create_symlink("notes.txt", path(kept.back()));
+
+  ASSERT_TRUE(game::replaceFile(path("hero.sav"), "new game"));
+  kept.push_back("hero.sav");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names(), kept);
+  EXPECT_EQ(read("notes.txt"), "keep me");
+}
+
+TEST_F(SaveFileTest, ReplacingKeepsTheModeOfTheFileItReplaces) {
+  for (mode_t mode : {0600, 0640, 0664, 0444}) {
+    fs::remove(path("hero.sav"));
+    write("hero.sav", "old game");
+    ASSERT_EQ(::chmod(path("hero.sav").c_str(), mode), 0);
+    ASSERT_TRUE(game::replaceFile(path("hero.sav"), "new game"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path("hero.sav").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode) << std::oct << mode;
+    EXPECT_EQ(read("hero.sav"), "new game");
+  }
+  // A new save gets the mode any new file gets.
+  fs::remove(path("hero.sav"));
+  const mode_t before = ::umask(022);
+  ASSERT_TRUE(game::replaceFile(path("hero.sav"), "new game"));
+  ::umask(before);
+  struct stat info {};
+  ASSERT_EQ(::stat(path("hero.sav").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
 TEST_F(SaveFileTest, ReadingIsBoundedAndTurnsAwayWhatIsNotAFile) {
   write("small.sav", "abc");
   write("exact.sav", std::string(64, 'a'));

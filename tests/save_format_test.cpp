@@ -215,6 +215,64 @@ TEST(SaveFormat, ReadsBackWrappedSumsAndTheEdgesOfEveryField) {
   }
 }
 
+// The scrambled numbers are reals: a whole number written with a point or
+// an exponent reads as the number itself, and any other is rounded after
+// decoding, halves to the even neighbour. A file whose line ends lost their
+// CR reads as well. Each case must give back the sample game exactly.
+TEST(SaveFormat, ReadsScrambledNumbersAsRealsAndLineEndsOfLFAlone) {
+  const std::string good = game::formatSave(sampleGame());
+  auto lfAlone = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      if (c != '\r') out += c;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"whole numbers with a point", withLine(good, 2, "42.0,91.,3")},
+      {"exponents", withLine(good, 3, "9.63E2,6.3d1,1")},
+      {"a plus sign and trailing zeros", withLine(good, 4, "+3729,161.000,4")},
+      {"fractions that round back", withLine(good, 2, "42.9,94.4,3")},  // 5.3, 7.49
+      {"a half rounds to even", withLine(good, 7, "5.5")},              // 0.5 gives 0
+      {"an offset with a fraction", withLine(good, 15, "16.4")},
+      {"the 32-bit tallies", withLine(good, 38, "195027.0,8.64234E5,6")},
+      {"LF alone", lfAlone(good)},
+      {"LF alone and reals", lfAlone(withLine(good, 5, "39.0,56.0"))},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    std::optional<GameState> loaded = game::parseSave(c.text, &problem);
+    ASSERT_TRUE(loaded) << c.what << ": " << problem;
+    EXPECT_EQ(game::formatSave(*loaded), good) << c.what;
+  }
+
+  // Reals are no excuse for a value out of range, nor for a broken number.
+  const std::vector<Case> refused = {
+      {"a real where a plain number belongs", withLine(good, 2, "42,91,3.0")},
+      {"level 201 as a real", withLine(good, 3, "963,1449.0,1")},
+      {"a half that rounds up out of range", withLine(good, 6, "6.5")},  // 1.5 gives 2
+      {"an infinite real", withLine(good, 3, "963,1e999,1")},
+      {"a huge real", withLine(good, 3, "963,1e300,1")},
+      {"a point alone", withLine(good, 2, ".,91,3")},
+      {"two points", withLine(good, 2, "4.2.0,91,3")},
+      {"an exponent without digits", withLine(good, 2, "42e,91,3")},
+      {"a blank after a real", withLine(good, 2, "42.0 ,91,3")},
+      {"a real that is not a number", withLine(good, 2, "nan,91,3")},
+      {"LF alone but one CR LF",
+       lfAlone(good.substr(0, lineStart(good, 9))) +
+           good.substr(lineStart(good, 9), lineStart(good, 10) - lineStart(good, 9)) +
+           lfAlone(good.substr(lineStart(good, 10)))},
+  };
+  for (const Case& c : refused) {
+    std::string problem;
+    EXPECT_FALSE(game::parseSave(c.text, &problem)) << c.what;
+    EXPECT_FALSE(problem.empty()) << c.what;
+  }
+}
+
 TEST(SaveFormat, ReadsAGameAtTheHighestLevel) {
   GameState s = sampleGame();
   s.level = game::kMaxSaveLevel;
