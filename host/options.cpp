@@ -60,6 +60,32 @@ std::string listed(const std::vector<std::string>& names, const char* between) {
   return text;
 }
 
+// One of `choices`; with `anyCase`, in upper or lower case as well.
+CLI::Validator choiceOf(const std::vector<std::string>& choices, bool anyCase) {
+  const std::string wanted = "one of " + listed(choices, ", ");
+  return CLI::Validator(
+      [choices, wanted, anyCase](std::string& text) -> std::string {
+        const std::string given = anyCase ? CLI::detail::to_lower(text) : text;
+        for (const std::string& choice : choices)
+          if (given == choice) return {};
+        return "wants " + wanted + ", not '" + text + "'";
+      },
+      "");
+}
+
+// The help as the suite writes it: CLI11's layout, without the blank lines
+// it leaves at the end.
+class HelpFormatter final : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    std::string text = CLI::Formatter::make_help(app, std::move(name), mode);
+    while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
+      text.pop_back();
+    return text;
+  }
+};
+
 }  // namespace
 
 struct CommandLine::Parser {
@@ -67,9 +93,13 @@ struct CommandLine::Parser {
   CLI::App app;
 };
 
-CommandLine::CommandLine(const ProgramInfo& info) : parser_(std::make_unique<Parser>(info)) {
+CommandLine::CommandLine(const ProgramInfo& info)
+    : parser_(std::make_unique<Parser>(info)), textScreen_(info.textScreen) {
   CLI::App& app = parser_->app;
+  app.formatter(std::make_shared<HelpFormatter>());
   app.set_version_flag("--version", std::string(info.name) + " " + kVersion);
+  std::vector<std::string> displays{"auto", "window", "terminal", "headless"};
+  if (!info.textScreen) displays = {"auto", "window", "headless"};
   app.add_option_function<std::string>(
          "--display",
          [this](const std::string& name) {
@@ -80,15 +110,21 @@ CommandLine::CommandLine(const ProgramInfo& info) : parser_(std::make_unique<Par
            if (lowered == "auto") options_.display = DisplayKind::Auto;
          },
          "where to show the screen (default auto)")
-      ->check(CLI::IsMember({"auto", "window", "terminal", "headless"}, CLI::ignore_case)
-                  .description(""))
-      ->type_name("auto|window|terminal|headless");
-  app.add_option("--keys", options_.keysFile, "read keys from a key script instead of the keyboard")
-      ->check(CLI::Validator(CLI::ExistingFile).description(""))
-      ->type_name("FILE");
-  app.add_option("--dump", options_.dumpFile,
-                 "write the screen dump to FILE at the end (- = stdout)")
-      ->type_name("FILE");
+      ->check(choiceOf(displays, true))
+      ->type_name(listed(displays, "|"));
+  if (info.textScreen) {
+    app.add_option("--keys", options_.keysFile,
+                   "read keys from a key script instead of the keyboard")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
+    app.add_option("--dump", options_.dumpFile,
+                   "write the screen dump to FILE at the end (- = stdout)")
+        ->type_name("FILE");
+  } else {
+    // Known, so that the refusal can say why, but kept out of the help.
+    app.add_option("--keys", options_.keysFile)->group("");
+    app.add_option("--dump", options_.dumpFile)->group("");
+  }
   app.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
       ->type_name("FILE");
   if (info.usesPasses)
@@ -130,24 +166,9 @@ void CommandLine::addReal(const std::string& name, std::optional<double>& value,
 void CommandLine::addChoice(const std::string& name, std::string& value,
                             const std::vector<std::string>& choices, const std::string& typeName,
                             const std::string& help) {
-  const std::string wanted = "one of " + listed(choices, ", ");
-  parser_->app.add_option(name, value, help)
-      ->check(CLI::Validator(
-          [choices, wanted](std::string& text) -> std::string {
-            for (const std::string& choice : choices)
-              if (text == choice) return {};
-            return "wants " + wanted + ", not '" + text + "'";
-          },
-          ""))
-      ->type_name(typeName + ":{" + listed(choices, ",") + "}");
-}
-
-void CommandLine::hideOption(const std::string& name) {
-  parser_->app.get_option(name)->group("");
-}
-
-void CommandLine::setTypeName(const std::string& name, const std::string& typeName) {
-  parser_->app.get_option(name)->type_name(typeName);
+  parser_->app.add_option(name, value, help + ": " + listed(choices, ", "))
+      ->check(choiceOf(choices, false))
+      ->type_name(typeName);
 }
 
 std::optional<int> CommandLine::parse(int argc, char** argv) {
@@ -163,6 +184,13 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
               << "Run with --help for the options.\n";
     return kExitUsage;
   }
+  if (!textScreen_)
+    for (const char* name : {"--keys", "--dump"})
+      if (app.count(name) > 0) {
+        std::cerr << app.get_name() << ": " << name << " does not apply to " << app.get_name()
+                  << ", which has no text screen\n";
+        return kExitUsage;
+      }
   return std::nullopt;
 }
 

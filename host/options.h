@@ -19,6 +19,9 @@ struct ProgramInfo {
   bool usesFrames = false;  // flare programs: --frames
   bool usesSeed = false;    // the game: --seed
   bool usesTime = false;    // flare programs: --time
+  // winglow has neither a text screen nor a key script: --keys and --dump
+  // are refused in so many words, and there is no terminal display.
+  bool textScreen = true;
 };
 
 struct RunOptions {
@@ -50,14 +53,10 @@ class CommandLine {
   void addReal(const std::string& name, std::optional<double>& value, double lowest, double highest,
                const std::string& wanted, const std::string& typeName, const std::string& help);
   // One of `choices`, exactly as written there, shown in the help as
-  // `typeName` with the choices.
+  // `typeName`; the help text is followed by the choices.
   void addChoice(const std::string& name, std::string& value,
                  const std::vector<std::string>& choices, const std::string& typeName,
                  const std::string& help);
-  // Keeps a shared option out of the help (one the program refuses itself).
-  void hideOption(const std::string& name);
-  // What the help shows for the value of a shared option.
-  void setTypeName(const std::string& name, const std::string& typeName);
 
   // Returns the exit status to leave with (0 for --help and --version, 2 for
   // a bad command line), or nothing when the program should run.
@@ -68,6 +67,7 @@ class CommandLine {
   struct Parser;
   std::unique_ptr<Parser> parser_;
   RunOptions options_;
+  bool textScreen_ = true;
 };
 
 // Exit statuses of the suite.

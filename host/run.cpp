@@ -37,8 +37,7 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       return std::make_unique<pc::HeadlessDisplay>();
     case DisplayKind::Window:
       if (auto d = pc::makeWindowDisplay(window, error)) return d;
-      if (!graphicalDesktop()) error = "there is no graphical desktop (DISPLAY is not set)";
-      throw Failure{"cannot open a window: " + error};
+      throw Failure{error};
     case DisplayKind::Terminal:
       if (auto d = pc::makeTerminalDisplay(error)) return d;
       throw Failure{error};

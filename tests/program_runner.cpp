@@ -22,7 +22,8 @@ std::string programPath(const std::string& program) {
 }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& workingDirectory) {
+                      const std::string& workingDirectory,
+                      const std::vector<std::string>& environment) {
   const std::string path = programPath(program);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -42,6 +43,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     argv.push_back(nullptr);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     execv(path.c_str(), argv.data());
     _exit(127);
   }

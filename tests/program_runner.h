@@ -16,8 +16,11 @@ struct ProgramRun {
 
 // `program` is a target name ("snowcells"); it is looked up in the build tree.
 std::string programPath(const std::string& program);
+// The child runs without DISPLAY and WAYLAND_DISPLAY; `environment` holds
+// NAME=VALUE settings made after that.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& workingDirectory = {});
+                      const std::string& workingDirectory = {},
+                      const std::vector<std::string>& environment = {});
 
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);

@@ -1,8 +1,8 @@
 suite_test(window_tests
   SOURCES window_events_test.cpp window_viewport_test.cpp window_picture_test.cpp
           window_display_test.cpp
-  LIBS console_window console test_support)
-add_dependencies(window_tests snowcells)
+  LIBS console_window console sdl_video test_support)
+add_dependencies(window_tests snowcells winglow)
 suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
   LIBS console test_support)
 add_dependencies(render_tests snowcells)

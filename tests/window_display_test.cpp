@@ -227,6 +227,28 @@ TEST(WindowRefused, WithoutADisplay) {
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_NE(run.err.find("cannot open a window: there is no graphical desktop"), std::string::npos)
       << run.err;
+  // A desktop named but not answering: the message names it.
+  const auto nobody =
+      testing_support::runProgram("snowcells", {"--display=window"}, {}, {"DISPLAY=:97"});
+  EXPECT_EQ(nobody.exitStatus, 2);
+  EXPECT_NE(nobody.err.find("cannot open a window on DISPLAY=:97: no X server answers"),
+            std::string::npos)
+      << nobody.err;
+}
+
+// A scale larger than the desktop is cut down to fit, and the user is told.
+TEST(WindowProgram, CapsAScaleLargerThanTheDesktop) {
+  for (const char* program : {"snowcells", "winglow"}) {
+    const auto run = testing_support::runProgram(
+        program,
+        {"--display=window", "--scale=16",
+         program == std::string("winglow") ? "--frames=2" : "--passes=2"},
+        {}, {std::string("SDL_VIDEODRIVER=") + kVideoDriver});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string(program) + ": --scale=16 does not fit the desktop"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 // A whole program in a window ends as it does unseen, with the same screen.

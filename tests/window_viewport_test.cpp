@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "console/window/viewport.h"
+#include "sdl_video/video_driver.h"
 
 namespace {
 
 using pc::window::Rect;
 using pc::window::Size;
+using sdl_video::WindowSize;
 
 TEST(Letterbox, KeepsTheMonitorShapeCentred) {
   struct Case {
@@ -25,21 +27,29 @@ TEST(Letterbox, KeepsTheMonitorShapeCentred) {
 TEST(StartSize, ScaleOrTheLargestWholeMultipleThatFits) {
   struct Case {
     int scale;
-    Size desktop;
-    Size want;
+    WindowSize desktop;
+    WindowSize want;
+    WindowSize base = {640, 480};
   };
   const Case cases[] = {
       {1, {1920, 1080}, {640, 480}},
-      {3, {800, 600}, {1920, 1440}},   // asked for: given, even if large
+      {3, {800, 600}, {640, 480}},     // larger than the desktop: cut down to fit
+      {3, {1920, 1080}, {1280, 960}},  // the same
+      {3, {0, 0}, {1920, 1440}},       // the desktop unknown: as asked
+      {3, {320, 200}, {181, 136}},     // not even one: the largest 4:3 that fits
       {0, {1920, 1080}, {1280, 960}},  // room left for the title bar
       {0, {1280, 1024}, {1280, 960}},
       {0, {2560, 1440}, {1280, 960}},
       {0, {3840, 2160}, {2560, 1920}},
       {0, {800, 500}, {581, 436}},  // not even one: the largest 4:3 that fits
       {0, {0, 0}, {640, 480}},      // the desktop's size unknown
+      // winglow's picture of 320 x 240 follows the same rule.
+      {0, {1920, 1080}, {1280, 960}, {320, 240}},
+      {0, {1366, 768}, {640, 480}, {320, 240}},
+      {5, {1366, 768}, {640, 480}, {320, 240}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(pc::window::startSize(c.scale, c.desktop), c.want)
+    EXPECT_EQ(sdl_video::startSize(c.scale, c.desktop, c.base), c.want)
         << c.scale << " on " << c.desktop.w << "x" << c.desktop.h;
 }
 

@@ -100,7 +100,12 @@ TEST(WinglowProgramTest, RefusalsAndFailures) {
   // display is no display either, so the program must not run unseen.
   run = runProgram("winglow", {"--window", "--frames=1", "--screenshot=" + shot});
   EXPECT_EQ(run.exitStatus, 255) << run.err;
+  EXPECT_NE(run.err.find("there is no graphical desktop"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(shot));
+  // A desktop named but not there: the message names the display tried.
+  run = runProgram("winglow", {"--window", "--frames=1"}, {}, {"DISPLAY=:97"});
+  EXPECT_EQ(run.exitStatus, 255) << run.err;
+  EXPECT_NE(run.err.find("DISPLAY=:97"), std::string::npos) << run.err;
 
   struct Case {
     std::vector<std::string> args;
@@ -124,13 +129,34 @@ TEST(WinglowProgramTest, RefusalsAndFailures) {
   }
 }
 
+// Refusals name their option and say what is wanted, in the suite's words.
+TEST(WinglowProgramTest, RefusalsSayWhatIsWrong) {
+  struct Case {
+    std::string arg;
+    std::string said;
+  } cases[] = {
+      {"--keys=x", "--keys does not apply to winglow"},
+      {"--dump=-", "--dump does not apply to winglow"},
+      {"--time=abc", "--time: wants seconds since the system started, 0 to 4294967.295, not 'abc'"},
+      {"--display=terminal", "--display: wants one of auto, window, headless, not 'terminal'"},
+      {"--pixel-format=rgb332", "--pixel-format: wants one of xrgb8888, "},
+  };
+  for (const Case& c : cases) {
+    const auto run = runProgram("winglow", {"--display=headless", "--frames=1", c.arg});
+    EXPECT_EQ(run.exitStatus, 2) << c.arg;
+    EXPECT_NE(run.err.find("winglow: " + c.said), std::string::npos) << run.err;
+  }
+}
+
 TEST(WinglowProgramTest, HelpListsOnlyWhatApplies) {
   const auto run = runProgram("winglow", {"--help"});
   EXPECT_EQ(run.exitStatus, 0);
-  for (const char* shown : {"--time", "since the system started", "--pixel-format", "--window"})
+  for (const char* shown : {"--time T", "since the system started", "--pixel-format", "--window"})
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-  for (const char* hidden : {"--keys", "--dump", "terminal", "midnight"})
+  // No parser's type names and no blank lines at the end, as in the others.
+  for (const char* hidden : {"--keys", "--dump", "terminal", "midnight", "FLOAT", "TEXT"})
     EXPECT_EQ(run.out.find(hidden), std::string::npos) << hidden;
+  EXPECT_NE(run.out.substr(run.out.size() - 2), "\n\n");
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct Frame {
   const PixelLayout* layout = nullptr;
   bool screenSaverWasEnabled = false;
   bool screenSaverOff = false;
+  std::string failure;
+  std::string notice;
 };
 
 Frame frame;
@@ -109,14 +111,22 @@ int OpenScreen(const char* caption, int width, int height) {
   frame.width = width;
   frame.height = height;
   frame.active = 0;
-  if (frame.settings.headless) return OpenMemory();
+  frame.failure.clear();
+  frame.notice.clear();
+  if (frame.settings.headless) {
+    if (OpenMemory()) return 1;
+    frame.failure = "the memory surface cannot take that pixel layout";
+    return 0;
+  }
 
   // SDL would switch the screen saver off by itself; leave that to the
   // steps below so that its earlier state can be given back.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  auto fail = [] {
+  auto fail = [](const char* why = nullptr) {
+    if (frame.failure.empty())
+      frame.failure = why ? why : sdl_video::explainNoWindow(frame.videoStarted, SDL_GetError());
     // Unlike a failed start that leaves its pieces behind, give back all
     // that was acquired so that no window or screen mode outlives us.
     ReleaseVideo();
@@ -125,16 +135,23 @@ int OpenScreen(const char* caption, int width, int height) {
   sdl_video::preferVisibleVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail();
   frame.videoStarted = true;
-  if (sdl_video::onInvisibleVideoDriver()) return fail();
+  if (sdl_video::onInvisibleVideoDriver()) {
+    frame.failure = sdl_video::explainNoWindow(false, "no graphical display");
+    return fail();
+  }
   const Uint32 flags =
       frame.settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-  const int scale = frame.settings.scale > 0 ? frame.settings.scale : 1;
-  frame.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * scale, height * scale, flags);
+  // The same rule as the console's window: the scale asked for, or the
+  // largest multiple of the picture that fits the desktop.
+  const sdl_video::WindowSize size =
+      sdl_video::openingSize(frame.settings.scale, {width, height}, frame.notice);
+  if (frame.settings.fullScreen) frame.notice.clear();
+  frame.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                  size.h, flags);
   if (!frame.window) return fail();
   frame.renderer = SDL_CreateRenderer(frame.window, -1, 0);
   if (!frame.renderer) return fail();
-  if (!CreateTexture()) return fail();
+  if (!CreateTexture()) return fail("no streaming texture of 32, 24 or 16 bits can be made");
 
   int access = 0, w = 0, h = 0;
   if (SDL_QueryTexture(frame.texture, &frame.textureFormat, &access, &w, &h) != 0) return fail();
@@ -142,12 +159,12 @@ int OpenScreen(const char* caption, int width, int height) {
   Uint32 r = 0, g = 0, b = 0, a = 0;
   if (SDL_ISPIXELFORMAT_INDEXED(frame.textureFormat) ||
       !SDL_PixelFormatEnumToMasks(frame.textureFormat, &bpp, &r, &g, &b, &a))
-    return fail();
+    return fail("the output's pixel layout is none of the eight supported");
   // The bit count of the pixel's storage, as a surface description gives
   // it: 32 for a pixel whose top byte is unused, 16 for 5-5-5.
   const int bitCount = SDL_BYTESPERPIXEL(frame.textureFormat) * 8;
   frame.converter = ChooseRowConverter(bitCount, r, g, b);
-  if (!frame.converter) return fail();
+  if (!frame.converter) return fail("the output's pixel layout is none of the eight supported");
   frame.layout = LayoutOf(bitCount, r, g, b);
 
   frame.screenSaverWasEnabled = SDL_IsScreenSaverEnabled();
@@ -245,6 +262,13 @@ int ScreenWindowProc(const SDL_Event& event) {
     default:
       return 0;
   }
+}
+
+const std::string& ScreenFailure() {
+  return frame.failure;
+}
+const std::string& ScreenNotice() {
+  return frame.notice;
 }
 
 bool ScreenActive() {

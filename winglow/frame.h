@@ -17,7 +17,9 @@ namespace winglow {
 struct ScreenSettings {
   bool headless = false;   // a memory surface instead of a window
   bool fullScreen = true;  // the whole screen, scaled sharp; else a window
-  int scale = 2;           // window size as a multiple of 320 x 240
+  // Window size as a multiple of 320 x 240; 0: the largest that fits the
+  // desktop. A scale larger than the desktop is cut down to that.
+  int scale = 2;
   // The pixel layout to try first (the memory surface's only one); nullptr
   // for the usual order of 32, then 24, then 16 bits.
   const PixelLayout* layout = nullptr;
@@ -32,6 +34,12 @@ struct ScreenClosed {
 
 // 1 on success, 0 on failure (everything acquired is released again).
 int OpenScreen(const char* caption, int width, int height);
+// Why the last OpenScreen failed, in words for the user; empty after a
+// success.
+const std::string& ScreenFailure();
+// A note for the user from the last OpenScreen (a scale cut down to fit the
+// desktop), or empty.
+const std::string& ScreenNotice();
 // 1, or 0 when the output could not be locked. Pumps the events first, so
 // it may close the screen and throw ScreenClosed.
 int PresentFrame(const int32_t* buffer);

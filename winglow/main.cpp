@@ -48,45 +48,36 @@ bool WriteScreenshot(const std::string& path) {
 int main(int argc, char** argv) {
   host::CommandLine commandLine({.name = "winglow",
                                  .summary = "A lens flare swinging around the screen centre",
-                                 .usesFrames = true});
+                                 .usesFrames = true,
+                                 .textScreen = false});
   // The timer counts from the start of the system, not from midnight, and
   // its 32-bit millisecond count reaches about 49.7 days.
   std::optional<double> fixedSeconds;
   commandLine.addReal("--time", fixedSeconds, 0.0, 4294967.295,
                       "seconds since the system started, 0 to 4294967.295", "T",
                       "the timer reads T seconds since the system started, always");
-  // There is no text screen and no keyboard script: keep these out of the
-  // help; they are refused below when given.
-  commandLine.hideOption("--keys");
-  commandLine.hideOption("--dump");
-  commandLine.setTypeName("--display", "auto|window|headless");
   bool window = false;
   std::string pixelFormat;
   std::vector<std::string> formats;
   for (const PixelLayout& l : kPixelLayouts) formats.emplace_back(l.name);
   commandLine.addFlag("--window", window, "show the picture in a window, not full screen");
-  commandLine.addChoice(
-      "--pixel-format", pixelFormat, formats, "NAME",
-      "pixel layout of the output (the memory surface's, or the first one tried)");
+  commandLine.addChoice("--pixel-format", pixelFormat, formats, "LAYOUT",
+                        "the output's pixel layout, tried first");
   if (auto status = commandLine.parse(argc, argv)) return *status;
   const host::RunOptions& options = commandLine.options();
-  if (!options.dumpFile.empty() || !options.keysFile.empty()) {
-    std::cerr << "winglow: --dump and --keys do not apply; there is no text screen\n";
-    return host::kExitUsage;
-  }
-  if (options.display == host::DisplayKind::Terminal) {
-    std::cerr << "winglow: there is no terminal display; use window or headless\n";
-    return host::kExitUsage;
-  }
 
   ScreenSettings settings;
   settings.headless = options.display == host::DisplayKind::Headless;
   settings.fullScreen = options.fullscreen || !(window || options.scale > 0);
-  settings.scale = options.scale > 0 ? options.scale : 2;
+  settings.scale = options.scale;
   settings.layout = pixelFormat.empty() ? nullptr : FindPixelLayout(pixelFormat.c_str());
   ConfigureScreen(settings);
 
-  if (!OpenScreen(kCaption, kScreenWidth, kScreenHeight)) return kExitNoDisplay;
+  if (!OpenScreen(kCaption, kScreenWidth, kScreenHeight)) {
+    std::cerr << "winglow: " << ScreenFailure() << "\n";
+    return kExitNoDisplay;
+  }
+  if (!ScreenNotice().empty()) std::cerr << "winglow: " << ScreenNotice() << "\n";
   try {
     MakeSprites(screenBuffer, sprites);
     int frameCounter = 0;

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,24 +56,25 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = sdl_video::explainNoWindow(false, SDL_GetError());
     return nullptr;
   }
   d->videoStarted_ = true;
   if (sdl_video::onInvisibleVideoDriver()) {
-    error = "no graphical display";
+    error = sdl_video::explainNoWindow(false, "no graphical display");
     return nullptr;
   }
 
-  SDL_Rect usable{0, 0, kBaseSize.w, kBaseSize.h + 64};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-  const Size size = startSize(options.scale, Size{usable.w, usable.h});
+  std::string notice;
+  const sdl_video::WindowSize size =
+      sdl_video::openingSize(options.scale, {kBaseSize.w, kBaseSize.h}, notice);
+  if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", options.title.c_str(), notice.c_str());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
   if (!d->window_) {
-    error = SDL_GetError();
+    error = sdl_video::explainNoWindow(true, SDL_GetError());
     return nullptr;
   }
   SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
@@ -83,7 +85,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   }
   if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!d->renderer_) {
-    error = SDL_GetError();
+    error = sdl_video::explainNoWindow(true, SDL_GetError());
     return nullptr;
   }
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);

@@ -20,9 +20,4 @@ inline constexpr Size kBaseSize{640, 480};
 // The largest 4:3 rectangle inside an output of the given size, centred.
 Rect letterbox(Size output);
 
-// The window's first size: `scale` times the base size, or for scale 0 the
-// largest whole multiple that fits the usable desktop (and when not even
-// one does, the largest 4:3 size that fits).
-Size startSize(int scale, Size desktop);
-
 }  // namespace pc::window
