@@ -1,4 +1,3 @@
 suite_test(console_tests
-  SOURCES numeric_test.cpp console_test.cpp key_script_test.cpp script_display_test.cpp palette_test.cpp dump_test.cpp
-  LIBS console console_headless host)
-suite_test(program_tests SOURCES snowcells_test.cpp LIBS console test_support)
+  SOURCES numeric_test.cpp console_test.cpp key_script_test.cpp script_display_test.cpp palette_test.cpp
+  LIBS console console_headless)

@@ -2,11 +2,13 @@
 // for whole-program tests.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/numeric.h"
+#include "host/dump.h"
 
 namespace testing_support {
 
@@ -33,26 +35,16 @@ struct DumpScreen {
   }
 };
 
-// The rows of cells are the dump's lines of 160 hex digits (glyph and colour
-// of 40 cells), in order; the other lines (mode, cursor, palette) are passed
-// over.
+// The screen of a dump, through the host's own reader; a text that is not a
+// whole dump of a 40-column screen reads as no rows at all.
 inline DumpScreen readDumpScreen(const std::string& dump) {
   DumpScreen screen;
-  size_t start = 0;
-  while (start < dump.size() && screen.rowsRead < 25) {
-    size_t end = dump.find('\n', start);
-    if (end == std::string::npos) end = dump.size();
-    const std::string line = dump.substr(start, end - start);
-    start = end + 1;
-    if (line.size() != 160 || line.find_first_not_of("0123456789abcdef") != std::string::npos)
-      continue;
-    const int row = ++screen.rowsRead;
-    for (int c = 0; c < 40; ++c) {
-      const int glyph = std::stoi(line.substr(static_cast<size_t>(c) * 4, 2), nullptr, 16);
-      const int colour = std::stoi(line.substr(static_cast<size_t>(c) * 4 + 2, 2), nullptr, 16);
-      screen.cells[row][c + 1] = {glyph, colour};
-    }
-  }
+  pc::ScreenModel model;
+  std::string error;
+  if (!host::readScreenDump(dump, model, error) || model.cols != 40) return screen;
+  screen.rowsRead = std::min(model.rows, 25);
+  for (int r = 1; r <= screen.rowsRead; ++r)
+    for (int c = 1; c <= 40; ++c) screen.cells[r][c] = {model.at(r, c).glyph, model.at(r, c).attr};
   return screen;
 }
 

@@ -15,18 +15,16 @@ namespace {
 using testing_support::runProgram;
 using testing_support::writeTempFile;
 
-// The glyphs of each screen row of a dump, as text.
+// The glyphs of each screen row of a dump, as text; none when it is not a
+// whole dump.
 std::vector<std::string> dumpGlyphRows(const std::string& dump) {
+  pc::ScreenModel model;
+  std::string error;
+  if (!host::readScreenDump(dump, model, error)) return {};
   std::vector<std::string> rows;
-  size_t start = 0;
-  for (int line = 0; start < dump.size(); ++line) {
-    const size_t end = dump.find('\n', start);
-    const std::string text = dump.substr(start, end - start);
-    start = end == std::string::npos ? dump.size() : end + 1;
-    if (line < 3) continue;  // mode, cursor, palette
+  for (int r = 1; r <= model.rows; ++r) {
     std::string glyphs;
-    for (size_t i = 0; i + 4 <= text.size(); i += 4)
-      glyphs += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    for (int c = 1; c <= model.cols; ++c) glyphs += static_cast<char>(model.at(r, c).glyph);
     rows.push_back(glyphs);
   }
   return rows;

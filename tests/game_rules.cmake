@@ -3,5 +3,5 @@ suite_test(game_rules_tests
   LIBS game console console_headless)
 suite_test(game_rules_program_tests
   SOURCES combat_program_test.cpp town_program_test.cpp
-  LIBS console test_support)
+  LIBS console host test_support)
 add_dependencies(game_rules_program_tests tarnhollow)

@@ -11,6 +11,7 @@
 
 #include "console/palette.h"
 #include "console/render.h"
+#include "host/dump.h"
 #include "tests/png_reader.h"
 #include "tests/program_runner.h"
 
@@ -20,27 +21,9 @@ using testing_support::runProgram;
 
 // Rebuilds a text-mode screen from its dump.
 pc::ScreenModel screenFromDump(const std::string& dump) {
-  std::istringstream in(dump);
-  std::string line;
   pc::ScreenModel s;
-  std::getline(in, line);
-  EXPECT_EQ(std::sscanf(line.c_str(), "screen mode=%d cols=%d rows=%d", &s.mode, &s.cols, &s.rows),
-            3);
-  std::getline(in, line);  // the cursor
-  std::getline(in, line);
-  std::istringstream palette(line.substr(line.find(' ') + 1));
-  for (auto& entry : s.attributePalette) {
-    int v = 0;
-    palette >> v;
-    entry = static_cast<uint8_t>(v);
-  }
-  s.dac = pc::textModeDac();
-  s.cells.assign(static_cast<size_t>(s.cols * s.rows), pc::Cell{});
-  for (int row = 1; row <= s.rows && std::getline(in, line); ++row)
-    for (int col = 1; col <= s.cols; ++col) {
-      const unsigned v = std::stoul(line.substr(static_cast<size_t>(col - 1) * 4, 4), nullptr, 16);
-      s.at(row, col) = pc::Cell{static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    }
+  std::string error;
+  EXPECT_TRUE(host::readScreenDump(dump, s, error)) << error;
   return s;
 }
 

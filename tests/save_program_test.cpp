@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/save_format.h"
+#include "host/dump.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -38,15 +39,14 @@ struct Screen {
 
 Screen parseDump(const std::string& dump) {
   Screen s;
-  std::istringstream in(dump);
-  std::string line;
-  std::getline(in, line);  // mode
-  std::getline(in, line);  // cursor
-  while (std::getline(in, line)) {
+  pc::ScreenModel model;
+  std::string error;
+  EXPECT_TRUE(host::readScreenDump(dump, model, error)) << error;
+  for (int r = 1; r <= model.rows; ++r) {
     std::string text, attr;
-    for (size_t i = 0; i + 4 <= line.size(); i += 4) {
-      text += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
-      attr += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+    for (int c = 1; c <= model.cols; ++c) {
+      text += static_cast<char>(model.at(r, c).glyph);
+      attr += static_cast<char>(model.at(r, c).attr);
     }
     s.text.push_back(text);
     s.attr.push_back(attr);

@@ -1,5 +1,5 @@
-// snowcells run whole through the host, and the host's handling of the
-// command line and key scripts.
+// snowcells run whole: its screen after an exact number of steps, and the
+// break.
 #include <gtest/gtest.h>
 
 #include "console/numeric.h"
@@ -63,58 +63,6 @@ TEST(Snowcells, BreakFromAKeyScriptEndsWithStatusZero) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   // "*Break*" in dark grey on black, where the cursor was.
   EXPECT_NE(run.out.find("2a0842087208650861086b082a08"), std::string::npos);
-}
-
-TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
-  const auto unknownKey = writeTempFile("unknown.keys", "ab\n{Jump}");
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const Case cases[] = {
-      {{"--frobnicate"}, "frobnicate"},
-      {{"--display=paper"}, "paper"},
-      {{"--passes=0"}, "--passes: wants a whole number of 1 or more, not '0'\n"},
-      {{"--passes=lots"}, "--passes: wants a whole number of 1 or more, not 'lots'\n"},
-      {{"--passes=2.5"}, "--passes: wants a whole number"},
-      {{"--scale=17"}, "--scale: wants a whole number from 1 to 16, not '17'\n"},
-      {{"--keys=/nonexistent/keys.txt"}, "keys"},
-      {{"--display=headless", "--keys=" + unknownKey}, "unknown.keys:2:1: unknown key name {Jump}"},
-      {{"--seed=3"}, "seed"},  // the effects take no seed
-  };
-  for (const Case& c : cases) {
-    auto run = runProgram("snowcells", c.args);
-    EXPECT_EQ(run.exitStatus, 2) << c.args[0];
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-  }
-}
-
-TEST(Host, AutoWithNeitherDesktopNorTerminalEndsAtTheFirstWaitForAKey) {
-  // The runner gives no DISPLAY and no terminal: auto falls back on the
-  // headless display, which has no keyboard, so the game's name prompt
-  // ends the run instead of waiting for ever.
-  auto run = runProgram("tarnhollow", {"--seed=1", "--dump=-"});
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.out.substr(0, 31), "screen mode=13 cols=40 rows=25\n");
-}
-
-TEST(Host, HelpAndVersion) {
-  auto help = runProgram("snowcells", {"--help"});
-  EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_NE(help.out.find("--display"), std::string::npos);
-  // Plain placeholders, not the parser's own type names.
-  for (const char* shown : {"--keys FILE ", "--passes N ", "--scale N "})
-    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
-  auto version = runProgram("snowcells", {"--version"});
-  EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_NE(version.out.find("snowcells"), std::string::npos);
-}
-
-TEST(Host, UnwritableDumpIsReported) {
-  auto run = runProgram("snowcells",
-                        {"--display=headless", "--passes=5", "--dump=/nonexistent/dir/d.txt"});
-  EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_NE(run.err.find("dump"), std::string::npos);
 }
 
 }  // namespace

@@ -4,5 +4,5 @@ suite_test(window_tests
   LIBS console_window console sdl_video test_support)
 add_dependencies(window_tests snowcells winglow)
 suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
-  LIBS console test_support)
+  LIBS console host test_support)
 add_dependencies(render_tests snowcells)

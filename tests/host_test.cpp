@@ -1,0 +1,67 @@
+// The host as a user meets it, through whole programs: the command line,
+// the fallback of auto, help and version, and an output it cannot write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace {
+
+using testing_support::runProgram;
+using testing_support::writeTempFile;
+
+TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
+  const auto unknownKey = writeTempFile("unknown.keys", "ab\n{Jump}");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "frobnicate"},
+      {{"--display=paper"}, "paper"},
+      {{"--passes=0"}, "--passes: wants a whole number of 1 or more, not '0'\n"},
+      {{"--passes=lots"}, "--passes: wants a whole number of 1 or more, not 'lots'\n"},
+      {{"--passes=2.5"}, "--passes: wants a whole number"},
+      {{"--scale=17"}, "--scale: wants a whole number from 1 to 16, not '17'\n"},
+      {{"--keys=/nonexistent/keys.txt"}, "keys"},
+      {{"--display=headless", "--keys=" + unknownKey}, "unknown.keys:2:1: unknown key name {Jump}"},
+      {{"--seed=3"}, "seed"},  // the effects take no seed
+  };
+  for (const Case& c : cases) {
+    auto run = runProgram("snowcells", c.args);
+    EXPECT_EQ(run.exitStatus, 2) << c.args[0];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(Host, AutoWithNeitherDesktopNorTerminalEndsAtTheFirstWaitForAKey) {
+  // The runner gives no DISPLAY and no terminal: auto falls back on the
+  // headless display, which has no keyboard, so the game's name prompt
+  // ends the run instead of waiting for ever.
+  auto run = runProgram("tarnhollow", {"--seed=1", "--dump=-"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, 31), "screen mode=13 cols=40 rows=25\n");
+}
+
+TEST(Host, HelpAndVersion) {
+  auto help = runProgram("snowcells", {"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_NE(help.out.find("--display"), std::string::npos);
+  // Plain placeholders, not the parser's own type names.
+  for (const char* shown : {"--keys FILE ", "--passes N ", "--scale N "})
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
+  auto version = runProgram("snowcells", {"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_NE(version.out.find("snowcells"), std::string::npos);
+}
+
+TEST(Host, UnwritableDumpIsReported) {
+  auto run = runProgram("snowcells",
+                        {"--display=headless", "--passes=5", "--dump=/nonexistent/dir/d.txt"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("dump"), std::string::npos);
+}
+
+}  // namespace
