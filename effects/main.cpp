@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
       argc, argv,
       {.name = std::string(effect.name),
        .summary = std::string(effect.summary),
-       .usesPasses = true},
+       .usesPasses = true,
+       .helpEpilogue = "Ctrl+Break (Ctrl+C in a terminal) ends it with \"*Break*\"."},
       [&effect](pc::Console& con, const host::RunOptions&) { effect.body(con); });
 }

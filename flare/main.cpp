@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
       {.name = "glarebloom",
        .summary = "An animated lens flare in the 320 x 200, 256-colour mode",
        .usesFrames = true,
-       .usesTime = true},
+       .usesTime = true,
+       .helpEpilogue = "Any key ends it."},
       [](pc::Console& console, const host::RunOptions&) { flare::runGlarebloom(console); });
 }

@@ -143,10 +143,16 @@ CommandLine::CommandLine(const ProgramInfo& info)
     app.add_option("--time", options_.time, "the clock reads T seconds since midnight, always")
         ->check(realNumber(0, 86400, "seconds since midnight, 0 to below 86400"))
         ->type_name("T");
+  if (info.usesSaveDir)
+    app.add_option("--save-dir", options_.saveDir,
+                   "save and load games in DIR instead of the current folder")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+        ->type_name("DIR");
   app.add_option("--scale", options_.scale, "window size as a multiple of the PC's picture")
       ->check(wholeNumber(1, 16, "a whole number from 1 to 16"))
       ->type_name("N");
   app.add_flag("--fullscreen", options_.fullscreen, "start in full screen");
+  if (!info.helpEpilogue.empty()) app.footer(info.helpEpilogue);
 }
 
 CommandLine::~CommandLine() = default;

@@ -15,13 +15,16 @@ enum class DisplayKind { Auto, Window, Terminal, Headless };
 struct ProgramInfo {
   std::string name;
   std::string summary;
-  bool usesPasses = false;  // effect programs: --passes
-  bool usesFrames = false;  // flare programs: --frames
-  bool usesSeed = false;    // the game: --seed
-  bool usesTime = false;    // flare programs: --time
+  bool usesPasses = false;   // effect programs: --passes
+  bool usesFrames = false;   // flare programs: --frames
+  bool usesSeed = false;     // the game: --seed
+  bool usesTime = false;     // flare programs: --time
+  bool usesSaveDir = false;  // the game: --save-dir
   // winglow has neither a text screen nor a key script: --keys and --dump
   // are refused in so many words, and there is no terminal display.
   bool textScreen = true;
+  // A few lines at the end of --help: the keys, or how the program ends.
+  std::string helpEpilogue;
 };
 
 struct RunOptions {
@@ -33,6 +36,7 @@ struct RunOptions {
   std::optional<long long> frames;
   std::optional<double> seed;
   std::optional<double> time;
+  std::string saveDir;  // empty: the current folder
   int scale = 0;
   bool fullscreen = false;
 };

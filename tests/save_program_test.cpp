@@ -294,3 +294,34 @@ TEST_F(SaveProgramTest, ASaveThatCannotBeWrittenKeepsTheGameInTown) {
 }
 
 }  // namespace
+
+// --save-dir puts the saves in a folder of the player's choice and looks for
+// them there only; a folder that is not there is refused before the run.
+TEST_F(SaveProgramTest, TheSaveFolderHoldsTheSaves) {
+  fs::create_directory(dir_ / "saves");
+  auto playIn = [&](const std::string& keys, const std::string& folder) {
+    writeFile(dir_ / "keys.txt", keys);
+    std::vector<std::string> args = {"--display=headless", "--seed=7",
+                                     "--keys=" + (dir_ / "keys.txt").string(),
+                                     "--dump=" + (dir_ / "dump.txt").string()};
+    if (!folder.empty()) args.push_back("--save-dir=" + folder);
+    return runProgram("tarnhollow", args, dir_.string());
+  };
+
+  EXPECT_EQ(playIn(kWalkAndSave, "saves").exitStatus, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "saves" / "hero.sav"));
+  EXPECT_FALSE(fs::exists(dir_ / "hero.sav"));
+
+  EXPECT_EQ(playIn(kStart + "Lhero{Enter}", "").exitStatus, 0);
+  EXPECT_EQ(parseDump(readFile(dir_ / "dump.txt")).row(24), rowText("No such save."));
+  EXPECT_EQ(playIn(kStart + "Lhero{Enter}", (dir_ / "saves").string()).exitStatus, 0);
+  EXPECT_NE(parseDump(readFile(dir_ / "dump.txt")).row(24), rowText("No such save."));
+  EXPECT_FALSE(fs::exists(dir_ / "saves" / "hero.sav")) << "a load deletes the file";
+
+  fs::remove(dir_ / "dump.txt");
+  auto missing = playIn(kWalkAndSave, "nowhere");
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_NE(missing.err.find("--save-dir"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists(dir_ / "dump.txt")) << "nothing ran";
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+}

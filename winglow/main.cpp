@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   host::CommandLine commandLine({.name = "winglow",
                                  .summary = "A lens flare swinging around the screen centre",
                                  .usesFrames = true,
-                                 .textScreen = false});
+                                 .textScreen = false,
+                                 .helpEpilogue = "Escape, or closing the window, ends it."});
   // The timer counts from the start of the system, not from midnight, and
   // its 32-bit millisecond count reaches about 49.7 days.
   std::optional<double> fixedSeconds;

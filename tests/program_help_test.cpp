@@ -1,0 +1,57 @@
+// What each program's --help says after its options: how it ends, and for
+// the game the keys it reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace {
+
+using testing_support::runProgram;
+
+// The help's last paragraph, after the options.
+std::string epilogue(std::string help) {
+  while (!help.empty() && help.back() == '\n') help.pop_back();
+  const auto gap = help.rfind("\n\n");
+  return gap == std::string::npos ? std::string() : help.substr(gap + 2);
+}
+
+TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> phrases;
+  };
+  const std::vector<Case> cases = {
+      {"tarnhollow",
+       {"Keys on the map", "S search", "C cast", "P drink", "H your", "L load",
+        "/ a free Town Gate", "Esc save", "(in town only)", "space bar", "--save-dir"}},
+      {"sodweave", {"Ctrl+Break", "*Break*"}},
+      {"tidecell", {"Ctrl+Break", "*Break*"}},
+      {"cinderpit", {"Ctrl+Break", "*Break*"}},
+      {"dropvista", {"Ctrl+Break", "*Break*"}},
+      {"emberchute", {"Ctrl+Break", "*Break*"}},
+      {"snowcells", {"Ctrl+Break", "*Break*"}},
+      {"glarebloom", {"Any key ends it."}},
+      {"winglow", {"Escape", "ends it."}},
+  };
+  for (const Case& c : cases) {
+    auto run = runProgram(c.program, {"--help"});
+    EXPECT_EQ(run.exitStatus, 0) << c.program;
+    const std::string end = epilogue(run.out);
+    for (const std::string& phrase : c.phrases)
+      EXPECT_NE(end.find(phrase), std::string::npos) << c.program << ": " << phrase << "\n"
+                                                     << run.out;
+    // Its lines fit an 80-column terminal.
+    size_t start = 0;
+    while (start < end.size()) {
+      size_t stop = end.find('\n', start);
+      if (stop == std::string::npos) stop = end.size();
+      EXPECT_LE(stop - start, 80u) << c.program << ": " << end.substr(start, stop - start);
+      start = stop + 1;
+    }
+  }
+}
+
+}  // namespace
