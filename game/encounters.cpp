@@ -33,7 +33,7 @@ bool monsterAt(const GameState& s, int x, int y, int except = 0) {
 }
 
 bool freshCellFits(const GameState& s, int x, int y, int m) {
-  return s.tile(x, y) <= 9 && !(x == s.heroX && y == s.heroY) && !monsterAt(s, x, y, m);
+  return s.tile(x, y) < TILE_LAIR && !(x == s.heroX && y == s.heroY) && !monsterAt(s, x, y, m);
 }
 
 void tidyUp(Game& g) {
@@ -93,7 +93,7 @@ int pushOff(Game& g, int m) {
     if (dir == 2) cx += distance;
     if (dir == 3) cy += distance;
     if (dir == 4) cx -= distance;
-    if (onMap(cx, cy) && s.tile(cx, cy) <= 9 && !monsterAt(s, cx, cy)) {
+    if (onMap(cx, cy) && s.tile(cx, cy) < TILE_LAIR && !monsterAt(s, cx, cy)) {
       s.monsters[m] = GridPos{pc::wrap16(cx), pc::wrap16(cy)};
       return distance;
     }

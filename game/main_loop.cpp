@@ -39,16 +39,16 @@ bool jump(Game& g, int dx, int dy) {
   const int ty = s.heroY + dy * s.move;
   if (canMoveTo(s, tx, ty) == 0) return false;
 
-  if (s.heroTile() < 10) s.tile(s.heroX, s.heroY) = TILE_EMPTY;
+  if (s.heroTile() < TILE_LAIR) s.tile(s.heroX, s.heroY) = TILE_EMPTY;
   drawCell(g, s.heroX, s.heroY);
   s.heroX = static_cast<int16_t>(tx);
   s.heroY = static_cast<int16_t>(ty);
   drawHero(g);
   s.move = s.heroTile();
-  if (s.heroTile() < 11) s.health = static_cast<int16_t>(s.health - 1);
+  if (s.heroTile() <= TILE_LAIR) s.health = static_cast<int16_t>(s.health - 1);
   drawStatusLine(g);
   clearMessageRow(g);
-  if (s.move > 0 && s.move < 10) {
+  if (s.move > 0 && s.move < TILE_LAIR) {
     g.con.setColor(kGrey);
     showCurrentMove(g);
   }
@@ -61,7 +61,7 @@ void afterMove(Game& g) {
   if (s.heroTile() >= TILE_INN && s.heroTile() <= TILE_ELDER) {
     visitBuilding(g);
   }
-  if (s.heroTile() < 10) {
+  if (s.heroTile() < TILE_LAIR) {
     monsterEncounter(g);
   }
   if (s.heroTile() == TILE_LAIR) {
@@ -132,7 +132,7 @@ void statsView(Game& g) {
 
 void search(Game& g) {
   GameState& s = g.state;
-  if (s.heroTile() >= 11) return;
+  if (s.heroTile() > TILE_LAIR) return;
   searchCaches(g);
   s.health = static_cast<int16_t>(s.health - 1);
   drawStatusLine(g);
@@ -175,7 +175,7 @@ void drinkPotion(Game& g) {
 int16_t canMoveTo(const GameState& s, int x, int y) {
   if (!onMap(x, y)) return 0;
   const int16_t code = s.tile(x, y);
-  return (code <= 10 || code >= 15) ? 1 : 0;
+  return (code <= TILE_LAIR || code >= TILE_TOWN) ? 1 : 0;
 }
 
 void rollMove(Game& g) {
@@ -194,7 +194,7 @@ void rollMove(Game& g) {
 
 void playTurn(Game& g) {
   GameState& s = g.state;
-  if (s.move >= 15 && s.move <= 19) s.move = 1;
+  if (s.move >= TILE_TOWN && s.move <= TILE_ELDER) s.move = 1;
   if (s.move <= 0) rollMove(g);
 
   const std::string key = readKeyUpper(g);

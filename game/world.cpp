@@ -44,7 +44,7 @@ void placeList(Game& g, std::vector<GridPos>& list, int count) {
   list.assign(count + 1, GridPos{});
   for (int i = 1; i <= count; ++i) {
     auto good = [&](GridPos p) {
-      if (s.tile(p.x, p.y) > 9) return false;
+      if (s.tile(p.x, p.y) >= TILE_LAIR) return false;
       for (int j = 1; j <= count; ++j)
         if (j != i && list[j] == p) return false;
       return true;
@@ -98,7 +98,7 @@ void generateWorld(Game& g) {
   pc::Random& rng = g.rng();
 
   s.lairsLeft = 0;
-  auto lairGood = [&](GridPos p) { return s.tile(p.x, p.y) < 10; };
+  auto lairGood = [&](GridPos p) { return s.tile(p.x, p.y) < TILE_LAIR; };
   for (int i = 1; i <= s.level / 2 + 1; ++i) {
     if (!anyCell(lairGood)) break;
     s.lairsLeft = static_cast<int16_t>(s.lairsLeft + 1);
@@ -110,7 +110,7 @@ void generateWorld(Game& g) {
 
   for (int x = 1; x <= kMapWidth; ++x)
     for (int y = 1; y <= kMapHeight; ++y)
-      if (s.tile(x, y) < 10) s.tile(x, y) = static_cast<int16_t>(rng.pick(9) + 1);
+      if (s.tile(x, y) < TILE_LAIR) s.tile(x, y) = static_cast<int16_t>(rng.pick(9) + 1);
 
   placeList(g, s.caches, cacheCount(s.level));
   placeList(g, s.monsters, monsterCount(s.level));
@@ -145,7 +145,7 @@ void wanderMonsters(Game& g) {
         t.x = static_cast<int16_t>(m.x - 1);
         break;
     }
-    if (atBorder || s.tile(t.x, t.y) > 9) continue;
+    if (atBorder || s.tile(t.x, t.y) >= TILE_LAIR) continue;
     bool taken = false;
     for (int j = 1; j <= count && !taken; ++j) taken = j != i && s.monsters[j] == t;
     if (!taken) m = t;
