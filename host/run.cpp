@@ -11,6 +11,7 @@
 #include "console/headless/headless_display.h"
 #include "console/script_display.h"
 #include "console/terminal/terminal_display.h"
+#include "console/type_ahead.h"
 #include "console/window/window_display.h"
 #include "host/dump.h"
 #include "host/screenshot.h"
@@ -90,10 +91,14 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     if (!options.keysFile.empty()) script = loadKeyScript(options.keysFile);
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
-    // A key script is the keyboard of the display it wraps.
-    std::unique_ptr<pc::Display> scripted;
-    if (script) scripted = std::make_unique<pc::ScriptDisplay>(*backEnd, std::move(*script));
-    pc::Display& display = scripted ? *scripted : *backEnd;
+    // The keyboard: a key script, or what the user types (and types ahead).
+    std::unique_ptr<pc::Display> keyboard;
+    if (script) {
+      keyboard = std::make_unique<pc::ScriptDisplay>(*backEnd, std::move(*script));
+    } else {
+      keyboard = std::make_unique<pc::TypeAhead>(*backEnd);
+    }
+    pc::Display& display = *keyboard;
     {
       pc::Console console(display, clock);
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
@@ -111,7 +116,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       display.finish(console.screen());
       lastScreen = console.screen();
     }
-    scripted.reset();
+    keyboard.reset();
     backEnd.reset();  // restores the terminal before anything is printed
   } catch (const Failure& f) {
     std::cerr << info.name << ": " << f.message << "\n";

@@ -14,8 +14,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "console/console.h"
 #include "console/headless/headless_display.h"
 #include "console/terminal/terminal_display.h"
+#include "tests/dump_screen.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -309,6 +312,36 @@ TEST(TerminalPty, TooSmallTerminalPausesUntilItIsLargeEnough) {
     EXPECT_EQ(modesOf(run.slave), run.modesBefore);
     EXPECT_TRUE(leftTerminalClean(run.output));
   }
+}
+
+// Reads until the program has sent nothing for a while: it waits for a key.
+void readUntilQuiet(PtyRun& run) {
+  const auto end = Steady::now() + 5s;
+  while (run.readSome(300) && Steady::now() < end) {
+  }
+}
+
+// A name pasted, or sent by tmux in one piece, reaches the program in one
+// read; every key of it is taken.
+TEST(TerminalPty, KeysTypedInOneBurstAreAllTaken) {
+  const std::string dump = testing::TempDir() + "terminal_burst.dump";
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--seed=7", "--dump=" + dump}, kRoomy);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+  readUntilQuiet(run);
+  run.type("Bob\r");
+  readUntilQuiet(run);
+  run.type("H");
+  readUntilQuiet(run);
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const testing_support::DumpScreen screen = testing_support::readDumpScreen(text);
+  EXPECT_TRUE(screen.shows("Bob  Level:")) << screen.row(1);
+  std::remove(dump.c_str());
 }
 
 TEST(TerminalPty, NotATerminalIsABadCommandLine) {

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
+#include "console/type_ahead.h"
 #include "console/window/sdl_display.h"
 #include "tests/program_runner.h"
 #include "tests/sdl_events.h"
@@ -187,6 +189,37 @@ TEST_F(WindowDisplayTest, CloseEndsTheConsoleRun) {
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(end.report.empty());
   }
+}
+
+// A name typed fast, 5 ms between keys, is read as the game reads it (drop
+// pending keys, wait, take the key, show it): every letter is taken, also
+// those that came while the window was drawing.
+TEST_F(WindowDisplayTest, KeysTypedFastAreAllTaken) {
+  pc::TypeAhead typeAhead(*display);
+  pc::SystemClock clock;
+  pc::Console con(typeAhead, clock);
+  const std::string name = "Bobbytables";
+  std::thread typist([&] {
+    for (char c : name) {
+      const char text[2] = {c, 0};
+      pushText(text);
+      std::this_thread::sleep_for(5ms);
+    }
+    pushKey(SDLK_RETURN);
+  });
+  std::string typed;
+  for (;;) {
+    con.discardKeys();
+    con.waitKey();
+    const std::string key = con.pollKey();
+    if (key == "\r") break;
+    typed += key;
+    con.locate(1, 1);
+    con.printText(typed);
+    con.presentNow();
+  }
+  typist.join();
+  EXPECT_EQ(typed, name);
 }
 
 // Mode 13 goes through the DAC to the window: the smiling face in entry 42.
