@@ -47,6 +47,26 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   return true;
 }
 
+bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
+             std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    error = "cannot read " + path + ": " + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    error = "cannot decode " + path + ": " + image.message;
+    rgb.clear();
+    return false;
+  }
+  return true;
+}
+
 bool writeScreenshot(const pc::ScreenModel& screen, const std::string& path, std::string& error) {
   std::vector<uint32_t> argb;
   pc::renderScreen(screen, argb);
