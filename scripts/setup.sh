@@ -34,7 +34,9 @@ suite_setup() {
   shift
   suite_install_packages "$suite_root/scripts/packages.txt" "$@" || return 1
   local build="$suite_root/build/$preset"
-  if [[ ! -f "$build/build.ninja" ]]; then
+  # Configured once, and again when the presets changed since (a build
+  # folder keeps the settings it was first made with).
+  if [[ ! -f "$build/build.ninja" || "$suite_root/CMakePresets.json" -nt "$build/CMakeCache.txt" ]]; then
     cmake -S "$suite_root" --preset "$preset" >/dev/null || return 1
   fi
   local jobs
