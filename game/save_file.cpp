@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace game {
 
@@ -93,6 +94,7 @@ bool isSaveName(std::string_view name) {
 }
 
 constexpr int kTemporaryAttempts = 100;
+constexpr time_t kStaleSeconds = 60;
 
 }  // namespace
 
@@ -132,6 +134,10 @@ void removeStaleTemporaries(const std::string& directory) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
       continue;
+    // A save takes a moment; a file of the last minute may belong to a
+    // writer on another machine sharing the folder, where the number means
+    // another process.
+    if (info.st_mtime > ::time(nullptr) - kStaleSeconds) continue;
     ::unlink(path.c_str());
   }
   ::closedir(dir);

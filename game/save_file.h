@@ -36,8 +36,8 @@ FileRead readFileBounded(const std::string& path, std::size_t maxBytes);
 // The fresh file is named ".NAME.sav.PID.N.tmp" (PID the writing process).
 // A writer killed half-way leaves such a file behind, so each call first
 // removes those of the folder whose writer is gone: only regular files of
-// this user with exactly that form of name, and never one whose process
-// still runs.
+// this user with exactly that form of name, untouched for a minute, and
+// never one whose process still runs.
 bool replaceFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Removes the left-over temporaries described above from a folder.

@@ -2,6 +2,7 @@
 // reading one is bounded and never waits on something that is not a file.
 #include "game/save_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -112,8 +113,17 @@ TEST_F(SaveFileTest, ASaveRemovesTheTemporariesOfWritersThatAreGone) {
       "hero.sav." + dead + ".0.tmp",
       "notes.txt",
   };
+  // Every file is two minutes old, but for one written a moment ago.
+  auto age = [&](const std::string& name) {
+    const timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ::utimensat(AT_FDCWD, path(name).c_str(), old, AT_SYMLINK_NOFOLLOW);
+  };
   for (const std::string& name : stale) write(name, "half a save");
   for (const std::string& name : kept) write(name, "keep me");
+  for (const std::string& name : stale) age(name);
+  for (const std::string& name : kept) age(name);
+  kept.push_back(".fresh.sav." + dead + ".0.tmp");
+  write(kept.back(), "perhaps another machine's");
   kept.push_back(".dir.sav." + dead + ".1.tmp");
   fs::create_directory(path(kept.back()));
   kept.push_back(".link.sav." + dead + ".2.tmp");
