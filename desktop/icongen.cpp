@@ -62,14 +62,15 @@ int main(int argc, char** argv) {
               << width << " x " << height << " picture " << argv[1] << "\n";
     return 1;
   }
+  std::vector<std::vector<Share>> columns;
+  for (int column = 0; column < size; ++column) columns.push_back(coverage(x, side, size, column));
   std::vector<uint8_t> icon(static_cast<size_t>(size) * size * 3);
   for (int row = 0; row < size; ++row) {
     const std::vector<Share> down = coverage(y, side, size, row);
     for (int column = 0; column < size; ++column) {
-      const std::vector<Share> across = coverage(x, side, size, column);
       double sum[3] = {0, 0, 0};
       for (const Share& v : down)
-        for (const Share& h : across)
+        for (const Share& h : columns[column])
           for (int c = 0; c < 3; ++c)
             sum[c] += v.weight * h.weight *
                       picture[(static_cast<size_t>(v.pixel) * width + h.pixel) * 3 + c];
