@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
       {.name = std::string(effect.name),
        .summary = std::string(effect.summary),
        .usesPasses = true,
-       .helpEpilogue = "Ctrl+Break (Ctrl+C in a terminal) ends it with \"*Break*\"."},
+       .helpEpilogue = "Ctrl+C (or Ctrl+Break in a window) ends it with \"*Break*\"."},
       [&effect](pc::Console& con, const host::RunOptions&) { effect.body(con); });
 }
