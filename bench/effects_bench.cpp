@@ -1,16 +1,26 @@
 // Passes per second of each effect program on the headless console, against
-// the same passes written as a bare loop: the same steps, the same generator
-// draws and the same cell writes straight into an array, with no console, no
-// break checks and no pass limit. The console's run should reach at least
-// half the bare loop's rate; the ratios are printed at the end of the run.
+// a lean loop that paints the identical picture: its own copy of the 24-bit
+// generator, INT(RND * n) worked out exactly in integers, every cycle of the
+// program written out as straight code and each glyph stored straight into
+// a cell array. The lean loops use nothing of the project; the cursor is
+// only followed where it decides where a glyph lands.
+//
+// Before any timing, each lean loop must leave exactly the screen the
+// program leaves after the same passes; the run fails when one does not.
+// Then the two are timed in interleaved turns and the median of the turns'
+// ratios is printed. Target: every program at least 0.5 of its lean loop.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -19,634 +29,356 @@
 
 namespace {
 
-constexpr long long kPasses = 1 << 20;
+// --- the lean loops ---------------------------------------------------------------
 
-// --- the bare loops ---------------------------------------------------------------
-
-// A text screen with just the cursor rules the programs rely on.
-struct Bare {
-  int rows = 25, top = 1, bottom = 25, row = 1, col = 1;
-  bool wrapPending = false;
+// An 80-column screen of glyph | attribute << 8 cells and the generator.
+struct Lean {
+  static constexpr int kCols = 80;
+  uint32_t seed = 0x50000;
+  int rows = 25;
   uint8_t attr = 7;
-  std::vector<pc::Cell> cells = std::vector<pc::Cell>(80 * 50);
-  pc::Random random;
+  std::array<uint16_t, kCols * 50> cells{};
 
-  int pick(int n) { return random.pick(n); }
-  void size(int r) {
-    rows = bottom = r;
-    top = row = col = 1;
-    wrapPending = false;
-    std::fill(cells.begin(), cells.end(), pc::Cell{32, attr});
+  // INT(RND * n): the state over 2^24 times n, floored, is exact in integers.
+  int pick(int n) {
+    seed = (seed * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return static_cast<int>((static_cast<uint64_t>(seed) * static_cast<unsigned>(n)) >> 24);
   }
-  void window(int t, int b) {
-    top = row = t;
-    bottom = b;
-    col = 1;
-    wrapPending = false;
+  static uint16_t cell(char glyph, uint8_t attr) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(glyph) | attr << 8);
   }
-  void clear() {
-    std::fill(cells.begin() + (top - 1) * 80, cells.begin() + bottom * 80, pc::Cell{32, attr});
-    row = top;
-    col = 1;
-    wrapPending = false;
+  uint16_t* at(int row, int col) {
+    return &cells[static_cast<size_t>((row - 1) * kCols + col - 1)];
   }
-  void color(int f, int b) { attr = static_cast<uint8_t>(b * 16 + f); }
-  void move(int r, int c) {
-    row = r;
-    col = c;
-    wrapPending = false;
+  void blank(int firstRow, int lastRow, uint8_t a) {
+    std::fill(at(firstRow, 1), at(lastRow, 1) + kCols, cell(' ', a));
   }
-  void moveRandom(int firstRow, int nRows, int nCols) {
-    const int r = firstRow + pick(nRows);
-    move(r, 1 + pick(nCols));
+  // Glyphs written from (row, col); a run that does not fit starts on the
+  // next row instead.
+  void put(int row, int col, std::string_view glyphs) {
+    if (static_cast<int>(glyphs.size()) > kCols + 1 - col) ++row, col = 1;
+    uint16_t* p = at(row, col);
+    for (char g : glyphs) *p++ = cell(g, attr);
   }
-  void lineEnd() {
-    wrapPending = false;
-    col = 1;
-    if (row < bottom) {
-      ++row;
-      return;
-    }
-    std::memmove(&cells[(top - 1) * 80], &cells[top * 80],
-                 static_cast<size_t>((bottom - top) * 80) * sizeof(pc::Cell));
-    std::fill_n(&cells[(bottom - 1) * 80], 80, pc::Cell{32, attr});
-  }
-  void print(std::string_view s) {
-    if (!s.empty() && static_cast<int>(s.size()) > 81 - col && (col != 1 || wrapPending)) lineEnd();
-    for (char g : s) {
-      if (wrapPending) lineEnd();
-      cells[static_cast<size_t>((row - 1) * 80 + col - 1)] = {static_cast<uint8_t>(g), attr};
-      if (col == 80) {
-        wrapPending = true;
-      } else {
-        ++col;
-      }
-    }
-    lineEnd();
-  }
-  void printPicked(std::string_view s, int n) {
+  // Glyph pick(n) of the string at (row, col), or nothing past its end.
+  void putPicked(int row, int col, std::string_view glyphs, int n) {
     const size_t k = static_cast<size_t>(pick(n));
-    print(k < s.size() ? s.substr(k, 1) : std::string_view{});
+    if (k < glyphs.size()) *at(row, col) = cell(glyphs[k], attr);
   }
 };
 
-template <class StepFn>
-void bareSteps(Bare& b, int last, int restart, long long passes, StepFn step) {
-  int n = 0;
-  for (long long pass = 0; pass < passes; ++pass) {
-    step(b, n);
-    n = n < last ? n + 1 : restart;
-  }
-}
+constexpr std::string_view kBlock = "\xDB";
 
-void bareSodweave(Bare& b, long long passes) {
+void leanSodweave(Lean& s, long long cycles) {
   static constexpr std::string_view a =
       "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
       "\xDB\xB1\xDB\xB0";
-  static constexpr std::string_view sb = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xB2\xB2\xB2\xB1\xB1";
-  static constexpr std::string_view sc = "\xB2\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";
-  static constexpr std::string_view pair = "\xB2\xDB", block = "\xDB";
-  b.size(43);
-  bareSteps(b, 50, 11, passes, [](Bare& b, int n) {
-    switch (n) {
-      case 11:
-        return b.moveRandom(2, 12, 80);
-      case 12:
-        return b.color(1, 5 + b.pick(3));
-      case 13:
-        return b.printPicked(a, 28);
-      case 14:
-        return b.moveRandom(14, 2, 80);
-      case 15:
-        return b.color(1, 2);
-      case 16:
-        return b.printPicked(sb, 12);
-      case 17:
-        return b.moveRandom(16, 2, 80);
-      case 18:
-        return b.color(1, 2);
-      case 19:
-        return b.printPicked(sc, 10);
-      case 20:
-        return b.moveRandom(18, 2, 80);
-      case 21:
-        return b.color(2, 1);
-      case 22:
-        return b.print(pair);
-      case 23:
-        return b.moveRandom(20, 2, 80);
-      case 24:
-        return b.color(2, 0);
-      case 25:
-        return b.print(block);
-      case 26:
-        return b.moveRandom(22, 2, 80);
-      case 27:
-        return b.color(2, 3);
-      case 28:
-        return b.printPicked(sb, 12);
-      case 29:
-        return b.moveRandom(24, 2, 80);
-      case 30:
-        return b.color(2, 3);
-      case 31:
-        return b.printPicked(sc, 10);
-      case 32:
-        return b.moveRandom(26, 2, 79);
-      case 33:
-        return b.color(3, 2);
-      case 34:
-        return b.print(pair);
-      case 35:
-        return b.moveRandom(28, 2, 80);
-      case 36:
-        return b.color(3, 0);
-      case 37:
-        return b.print(block);
-      case 38:
-        return b.moveRandom(30, 2, 80);
-      case 39:
-        return b.color(3, 4);
-      case 40:
-        return b.printPicked(sb, 12);
-      case 41:
-        return b.moveRandom(32, 2, 80);
-      case 42:
-        return b.color(3, 4);
-      case 43:
-        return b.printPicked(sc, 10);
-      case 44:
-        return b.moveRandom(34, 2, 79);
-      case 45:
-        return b.color(4, 3);
-      case 46:
-        return b.print(pair);
-      case 47:
-        return b.moveRandom(36, 7, 80);
-      case 48:
-        return b.color(4, 0);
-      case 49:
-        return b.print(block);
-      default:
-        return;
-    }
-  });
+  static constexpr std::string_view b = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xB2\xB2\xB2\xB1\xB1";
+  static constexpr std::string_view c = "\xB2\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";
+  static constexpr std::string_view pair = "\xB2\xDB";
+  s.rows = 43;
+  s.blank(1, 43, 0x07);
+  for (long long i = 0; i < cycles; ++i) {
+    int r = 2 + s.pick(12), k = 1 + s.pick(80);
+    s.attr = static_cast<uint8_t>((5 + s.pick(3)) * 16 + 1);
+    s.putPicked(r, k, a, 28);
+    r = 14 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x21, s.putPicked(r, k, b, 12);
+    r = 16 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x21, s.putPicked(r, k, c, 10);
+    r = 18 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x12, s.put(r, k, pair);
+    r = 20 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x02, s.put(r, k, kBlock);
+    r = 22 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x32, s.putPicked(r, k, b, 12);
+    r = 24 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x32, s.putPicked(r, k, c, 10);
+    r = 26 + s.pick(2), k = 1 + s.pick(79), s.attr = 0x23, s.put(r, k, pair);
+    r = 28 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x03, s.put(r, k, kBlock);
+    r = 30 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x43, s.putPicked(r, k, b, 12);
+    r = 32 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x43, s.putPicked(r, k, c, 10);
+    r = 34 + s.pick(2), k = 1 + s.pick(79), s.attr = 0x34, s.put(r, k, pair);
+    r = 36 + s.pick(7), k = 1 + s.pick(80), s.attr = 0x04, s.put(r, k, kBlock);
+  }
 }
 
-void bareTidecell(Bare& b, long long passes) {
+void leanTidecell(Lean& s, long long cycles) {
   static constexpr std::string_view wave = "\xB0\xB1\xB2\xDB\xB2\xB1\xB0";
   static constexpr std::string_view swell = "\xB0\xB1\xB2\xDB\xDB\xB2\xB1\xB0";
   static constexpr std::string_view ramp = "\xB0\xB1\xB2\xB2\xB1\xB0";
-  static constexpr std::string_view speck = "\xB1\xB0", light = "\xB0", blocks = "\xDB\xDB";
-  b.size(43);
-  b.color(0, 6);
-  b.clear();
-  b.window(1, 42);
-  b.color(0, 0);
-  b.clear();
-  b.window(1, 43);
-  int waveColour = 0;
-  bareSteps(b, 44, 16, passes, [&waveColour](Bare& b, int n) {
-    switch (n) {
-      case 16:
-        return b.moveRandom(30, 9, 74);
-      case 17:
-        waveColour = 1 + b.pick(3);
-        return;
-      case 18:
-        return b.color(waveColour, waveColour - 1);
-      case 19:
-        if (1 + b.pick(50) > 7) b.print(wave);
-        return;
-      case 20:
-        return b.moveRandom(39, 4, 80);
-      case 21:
-        return b.color(6, 5);
-      case 22:
-        return b.printPicked(swell, 10);
-      case 23:
-        return b.moveRandom(27, 3, 80);
-      case 24:
-        return b.color(5, 4);
-      case 25:
-        return b.printPicked(swell, 15);
-      case 26:
-        return b.moveRandom(25, 2, 80);
-      case 27:
-        return b.color(4, 1);
-      case 28:
-        return b.printPicked(swell, 40);
-      case 29:
-        return b.moveRandom(19, 6, 80);
-      case 30:
-        return b.color(2, 0);
-      case 31:
-        return b.printPicked(ramp, 4);
-      case 32:
-        return b.moveRandom(17, 3, 80);
-      case 33:
-        return b.color(2, 0);
-      case 34:
-        return b.printPicked(speck, 5);
-      case 35:
-        return b.moveRandom(14, 8, 80);
-      case 36:
-        return b.color(2, 0);
-      case 37:
-        return b.print(light);
-      case 38:
-        return b.moveRandom(1, 12, 80);
-      case 39:
-        return b.color(1 + b.pick(2), 0);
-      case 40:
-        return b.printPicked(speck, 80);
-      case 41:
-        return b.moveRandom(1, 12, 80);
-      case 42:
-        return b.color(0, 0);
-      case 43:
-        return b.printPicked(blocks, 3);
-      default:
-        return;
-    }
-  });
+  static constexpr std::string_view speck = "\xB1\xB0", blocks = "\xDB\xDB";
+  s.rows = 43;
+  s.blank(1, 42, 0x00);
+  s.blank(43, 43, 0x60);
+  for (long long i = 0; i < cycles; ++i) {
+    int r = 30 + s.pick(9), k = 1 + s.pick(74);
+    const int w = 1 + s.pick(3);
+    s.attr = static_cast<uint8_t>((w - 1) * 16 + w);
+    if (1 + s.pick(50) > 7) s.put(r, k, wave);
+    r = 39 + s.pick(4), k = 1 + s.pick(80), s.attr = 0x56, s.putPicked(r, k, swell, 10);
+    r = 27 + s.pick(3), k = 1 + s.pick(80), s.attr = 0x45, s.putPicked(r, k, swell, 15);
+    r = 25 + s.pick(2), k = 1 + s.pick(80), s.attr = 0x14, s.putPicked(r, k, swell, 40);
+    r = 19 + s.pick(6), k = 1 + s.pick(80), s.attr = 0x02, s.putPicked(r, k, ramp, 4);
+    r = 17 + s.pick(3), k = 1 + s.pick(80), s.attr = 0x02, s.putPicked(r, k, speck, 5);
+    r = 14 + s.pick(8), k = 1 + s.pick(80), s.attr = 0x02, s.put(r, k, "\xB0");
+    r = 1 + s.pick(12), k = 1 + s.pick(80);
+    s.attr = static_cast<uint8_t>(1 + s.pick(2));
+    s.putPicked(r, k, speck, 80);
+    r = 1 + s.pick(12), k = 1 + s.pick(80), s.attr = 0x00, s.putPicked(r, k, blocks, 3);
+  }
 }
 
-void bareCinderpit(Bare& b, long long passes) {
-  std::string a, sb, sc;
+void leanCinderpit(Lean& s, long long cycles) {
+  std::string a, b, c;
   for (int i = 0; i < 12; ++i) {
     if (i < 11) a += "\xB0\xB1\xB2\xDB\xDB\xB2\xB1\xB0";
-    if (i < 11) sb += "\xDB\xDB\xB2\xB1\xB0\xB0\xB1\xB2";
-    sc += "\xDB\xDB\xB2\xB1\xB0\xB0\xB1\xB2";
+    if (i < 11) b += "\xDB\xDB\xB2\xB1\xB0\xB0\xB1\xB2";
+    c += "\xDB\xDB\xB2\xB1\xB0\xB0\xB1\xB2";
   }
   static constexpr std::string_view haze = "\xB2\xB2\xB1\xB0\xB0\xB1\xB2\xB2\xB1\xB0";
-  b.size(25);
-  b.color(0, 1);
-  b.clear();
-  b.window(1, 22);
-  b.color(0, 0);
-  b.clear();
-  b.window(1, 25);
+  s.blank(1, 22, 0x00);
+  s.blank(23, 25, 0x10);
   float offset[6] = {};
   const float drift = 0.25f;
-  auto strip = [&](Bare& b, int row, int f, int bg, const std::string& s, int i) {
-    b.move(row, 1);
-    b.color(f, bg);
-    b.print(
-        std::string_view(s).substr(static_cast<size_t>(pc::toInteger(offset[i] + 1.0) - 1), 80));
+  // A whole row of the strip from the glyph nearest offset + 1.
+  auto strip = [&](int row, uint8_t attr, const std::string& glyphs, int i) {
+    const long start = std::lrint(offset[i] + 1.0);
+    s.attr = attr;
+    s.put(row, 1, std::string_view(glyphs).substr(static_cast<size_t>(start - 1), 80));
   };
-  // The cinderpit draws each strip over three passes; the bare loop keeps
-  // the pass count and does the strip's work in the third.
-  bareSteps(b, 48, 17, passes, [&](Bare& b, int n) {
-    switch (n) {
-      case 17:
-        offset[1] = static_cast<float>(offset[1] + drift / 1.0);
-        return;
-      case 20:
-        return strip(b, 22, 1, 2, a, 1);
-      case 23:
-        return strip(b, 21, 1, 2, sb, 1);
-      case 24:
-        offset[2] = static_cast<float>(offset[2] + drift / 1.5);
-        return;
-      case 27:
-        return strip(b, 20, 2, 3, sc, 2);
-      case 28:
-        offset[3] = static_cast<float>(offset[3] + drift / 2.0);
-        return;
-      case 31:
-        return strip(b, 19, 3, 4, sc, 3);
-      case 32:
-        offset[4] = static_cast<float>(offset[4] + drift / 2.5);
-        return;
-      case 35:
-        return strip(b, 18, 5, 4, sc, 4);
-      case 36:
-        offset[5] = static_cast<float>(offset[5] + drift / 3.0);
-        return;
-      case 39:
-        return strip(b, 17, 6, 0, sc, 5);
-      case 40:
-        return b.moveRandom(1, 15, 80);
-      case 41:
-        return b.color(0, 6);
-      case 42:
-        return b.printPicked(haze, 10);
-      case 43:
-      case 44:
-      case 45:
-      case 46:
-      case 47:
-        if (offset[n - 42] > 8) offset[n - 42] = 1;
-        return;
-      default:
-        return;
-    }
-  });
-}
-
-// dropvista and emberchute share their bands; they differ in colours, in
-// the cycle and in when the line-feed phase comes.
-void bareGlow(Bare& b, long long passes, bool warm) {
-  static constexpr std::string_view three = "\xDB\xDB\xDB", block = "\xDB";
-  static constexpr std::string_view rising = "\xB0\xB1\xB2\xDB", falling = "\xDB\xB2\xB1";
-  static constexpr std::string_view shades = "\xB0\xB1\xB2",
-                                    risingBlocks = "\xB0\xB1\xB2\xDB\xDB\xDB";
-  b.size(50);
-  float passCounter = 0;
-  if (warm) {
-    bareSteps(b, 40, 8, passes, [&](Bare& b, int n) {
-      switch (n) {
-        case 8:
-          b.moveRandom(30, 20, 77);
-          break;
-        case 9:
-          b.color(15, 0);
-          break;
-        case 10:
-          b.print(three);
-          break;
-        case 11:
-          b.moveRandom(31, 13, 79);
-          break;
-        case 12:
-          b.color(14, 6);
-          break;
-        case 13:
-          b.printPicked(rising, 5);
-          break;
-        case 14:
-          b.moveRandom(25, 14, 79);
-          break;
-        case 15:
-          b.color(7, 0);
-          break;
-        case 16:
-          b.print(block), b.moveRandom(17, 11, 79);
-          break;
-        case 17:
-          b.color(8, 7);
-          break;
-        case 18:
-          b.printPicked(falling, 10), b.printPicked(rising, 10);
-          break;
-        case 19:
-          b.moveRandom(10, 11, 79);
-          break;
-        case 20:
-          b.color(8, 0);
-          break;
-        case 21:
-          b.print(block);
-          break;
-        case 22:
-          b.moveRandom(6, 10, 79);
-          break;
-        case 23:
-          b.color(8, 1);
-          break;
-        case 24:
-          b.moveRandom(5, 13, 79);
-          break;
-        case 25:
-          b.color(8, 1);
-          break;
-        case 26:
-          b.printPicked(shades, 5);
-          break;
-        case 27:
-          b.color(0, 1);
-          break;
-        case 28:
-          b.moveRandom(1, 12, 79);
-          break;
-        case 29:
-          b.moveRandom(1, 17, 79);
-          break;
-        case 30:
-          b.printPicked(risingBlocks, 6);
-          break;
-        case 31:
-          b.moveRandom(1, 5, 79);
-          break;
-        case 32:
-          b.color(0, 0);
-          break;
-        case 33:
-          b.print(block);
-          break;
-        case 34:
-          passCounter = static_cast<float>(passCounter + 1.0);
-          break;
-        default:
-          break;
-      }
-      if (n >= 31 && n <= 34) return;
-      if (passCounter == 56) {
-        b.lineEnd();
-      } else if (n >= 38 && passCounter >= 58) {
-        passCounter = 0;
-      }
-    });
-  } else {
-    bareSteps(b, 28, 3, passes, [&](Bare& b, int n) {
-      switch (n) {
-        case 3:
-          b.window(1, 50);
-          break;
-        case 4:
-          b.moveRandom(30, 20, 77);
-          break;
-        case 5:
-          b.color(15, 0);
-          break;
-        case 6:
-          b.print(three);
-          break;
-        case 7:
-          b.moveRandom(31, 13, 79);
-          break;
-        case 8:
-          b.color(14, 6);
-          break;
-        case 9:
-          b.printPicked(rising, 5);
-          break;
-        case 10:
-          b.moveRandom(25, 14, 79);
-          break;
-        case 11:
-          b.color(7, 0);
-          break;
-        case 12:
-          b.print(block), b.moveRandom(17, 11, 79);
-          break;
-        case 13:
-          b.color(8, 7);
-          break;
-        case 14:
-          b.printPicked(falling, 10), b.printPicked(rising, 10);
-          break;
-        case 15:
-          b.moveRandom(10, 11, 79);
-          break;
-        case 16:
-          b.color(8, 0);
-          break;
-        case 17:
-          b.print(block);
-          break;
-        case 18:
-          b.moveRandom(6, 10, 79);
-          break;
-        case 19:
-          b.color(8, 0);
-          break;
-        case 20:
-          b.moveRandom(5, 13, 79);
-          break;
-        case 21:
-          b.color(8, 0);
-          break;
-        case 22:
-          b.printPicked(shades, 5);
-          break;
-        case 23:
-          b.color(0, 0);
-          break;
-        case 24:
-          b.moveRandom(1, 12, 79);
-          break;
-        case 25:
-          b.moveRandom(1, 17, 79);
-          break;
-        case 26:
-          b.print(block);
-          break;
-        case 28:
-          passCounter = static_cast<float>(passCounter + 1.0);
-          break;
-        default:
-          break;
-      }
-      if (n == 28) return;
-      if (passCounter == 52) {
-        b.lineEnd();
-      } else if (n >= 23 && passCounter >= 58) {
-        passCounter = 0;
-      }
-    });
+  for (long long i = 0; i < cycles; ++i) {
+    offset[1] = static_cast<float>(offset[1] + drift / 1.0);
+    strip(22, 0x21, a, 1);
+    strip(21, 0x21, b, 1);
+    offset[2] = static_cast<float>(offset[2] + drift / 1.5);
+    strip(20, 0x32, c, 2);
+    offset[3] = static_cast<float>(offset[3] + drift / 2.0);
+    strip(19, 0x43, c, 3);
+    offset[4] = static_cast<float>(offset[4] + drift / 2.5);
+    strip(18, 0x45, c, 4);
+    offset[5] = static_cast<float>(offset[5] + drift / 3.0);
+    strip(17, 0x06, c, 5);
+    const int r = 1 + s.pick(15), k = 1 + s.pick(80);
+    s.attr = 0x60;
+    s.putPicked(r, k, haze, 10);
+    for (int j = 1; j <= 5; ++j)
+      if (offset[j] > 8) offset[j] = 1;
   }
 }
 
-void bareDropvista(Bare& b, long long passes) {
-  bareGlow(b, passes, true);
-}
-void bareEmberchute(Bare& b, long long passes) {
-  bareGlow(b, passes, false);
+constexpr std::string_view kRising = "\xB0\xB1\xB2\xDB", kFalling = "\xDB\xB2\xB1";
+constexpr std::string_view kShades = "\xB0\xB1\xB2", kThree = "\xDB\xDB\xDB";
+
+// The two glow programs: their line-feed phase moves the cursor between the
+// statements, so here the cursor is followed and a line end can scroll.
+struct LeanGlow : Lean {
+  int row = 1, col = 1;
+  float counter = 0;
+
+  void to(int r, int c) { row = r, col = c; }
+  // The row is picked before the column.
+  void toRandom(int firstRow, int rows, int cols) {
+    row = firstRow + pick(rows);
+    col = 1 + pick(cols);
+  }
+  void lineEnd() {
+    col = 1;
+    if (row < 50) {
+      ++row;
+      return;
+    }
+    std::memmove(at(1, 1), at(2, 1), 49 * kCols * sizeof(uint16_t));
+    blank(50, 50, attr);
+  }
+  void print(std::string_view glyphs) {
+    put(row, col, glyphs);
+    lineEnd();
+  }
+  void printPicked(std::string_view glyphs, int n) {
+    putPicked(row, col, glyphs, n);
+    lineEnd();
+  }
+  // The lower bands both programs paint alike; f() is the line-feed phase's
+  // extra line end after a pass.
+  void bands(auto f) {
+    toRandom(30, 20, 77), f(), attr = 0x0F, f(), print(kThree), f();
+    toRandom(31, 13, 79), f(), attr = 0x6E, f(), printPicked(kRising, 5), f();
+    toRandom(25, 14, 79), f(), attr = 0x07, f(), print(kBlock);
+    toRandom(17, 11, 79), f(), attr = 0x78, f();
+    printPicked(kFalling, 10), printPicked(kRising, 10), f();
+    toRandom(10, 11, 79), f(), attr = 0x08, f(), print(kBlock), f();
+  }
+};
+
+void leanDropvista(Lean& base, long long cycles) {
+  LeanGlow s;
+  s.rows = 50;
+  s.blank(1, 50, 0x07);
+  for (long long i = 0; i < cycles; ++i) {
+    const bool feed = s.counter == 56;
+    // The extra line end of a pass in the line-feed phase.
+    auto f = [&] {
+      if (feed) s.lineEnd();
+    };
+    s.bands(f);
+    s.toRandom(6, 10, 79), f(), s.attr = 0x18, f();
+    s.toRandom(5, 13, 79), f(), s.attr = 0x18, f(), s.printPicked(kShades, 5), f();
+    s.attr = 0x10, f(), s.toRandom(1, 12, 79), f();
+    s.toRandom(1, 17, 79), f(), s.printPicked("\xB0\xB1\xB2\xDB\xDB\xDB", 6), f();
+    s.toRandom(1, 5, 79), s.attr = 0x00, s.print(kBlock);
+    s.counter = static_cast<float>(s.counter + 1.0);
+    if (s.counter == 56) {
+      for (int k = 0; k < 6; ++k) s.lineEnd();
+    } else if (s.counter >= 58) {
+      s.counter = 0;
+    }
+  }
+  base.cells = s.cells;
 }
 
-// snowcells has no step counter: a pass is one whole snow step.
-void bareSnowcells(Bare& b, long long passes) {
-  static constexpr std::string_view shades = "\xB0\xB1\xB2\xDB";
-  b.size(50);
+void leanEmberchute(Lean& base, long long cycles) {
+  LeanGlow s;
+  s.rows = 50;
+  s.blank(1, 50, 0x07);
+  for (long long i = 0; i < cycles; ++i) {
+    const bool feed = s.counter == 52;
+    auto f = [&] {
+      if (feed) s.lineEnd();
+    };
+    s.to(1, 1), f();
+    s.bands(f);
+    s.toRandom(6, 10, 79), f(), f();
+    s.toRandom(5, 13, 79), f(), f(), s.printPicked(kShades, 5), f();
+    if (!feed && s.counter >= 58) s.counter = 0;
+    s.attr = 0x00, f(), s.toRandom(1, 12, 79), f();
+    s.toRandom(1, 17, 79), f(), s.print(kBlock), f(), f();
+    s.counter = static_cast<float>(s.counter + 1.0);
+  }
+  base.cells = s.cells;
+}
+
+void leanSnowcells(Lean& s, long long passes) {
+  static constexpr char kSnow[] = "\xB0\xB1\xB2\xDB";
+  s.blank(1, 50, 0x07);
   for (long long pass = 0; pass < passes; ++pass) {
-    b.color(8, 0);
-    const int column = 1 + b.pick(78);
-    const int row = 1 + b.pick(48);
-    b.move(row, column);
+    const int col = 1 + s.pick(78);
+    const int row = 1 + s.pick(48);
     for (int test = 1; test <= 4; ++test)
-      if (1 + b.pick(4) == test) {
-        b.print(shades.substr(static_cast<size_t>(test - 1), 1));
+      if (1 + s.pick(4) == test) {
+        *s.at(row, col) = Lean::cell(kSnow[test - 1], 0x08);
         break;
       }
   }
 }
 
-// --- the benchmarks -------------------------------------------------------------------
-
-void onConsole(benchmark::State& state, void (*body)(pc::Console&)) {
-  for (auto _ : state)
-    testing_support::runHeadless(body, kPasses, [](pc::Console& con, const pc::ProgramEnd&) {
-      benchmark::DoNotOptimize(con.screen().cells.data());
-    });
-  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPasses),
-                                                  benchmark::Counter::kIsRate);
-}
-
-void bare(benchmark::State& state, void (*loop)(Bare&, long long)) {
-  for (auto _ : state) {
-    Bare b;
-    loop(b, kPasses);
-    benchmark::DoNotOptimize(b.cells.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPasses),
-                                                  benchmark::Counter::kIsRate);
-}
+// --- the pairs ------------------------------------------------------------------------
 
 struct Pair {
   const char* name;
   void (*body)(pc::Console&);
-  void (*loop)(Bare&, long long);
+  void (*lean)(Lean&, long long cycles);
+  int setUp;  // passes before the first cycle
+  int cycle;  // passes per cycle
 };
 const Pair kPairs[] = {
-    {"sodweave", effects::sodweave, bareSodweave},
-    {"tidecell", effects::tidecell, bareTidecell},
-    {"cinderpit", effects::cinderpit, bareCinderpit},
-    {"dropvista", effects::dropvista, bareDropvista},
-    {"emberchute", effects::emberchute, bareEmberchute},
-    {"snowcells", effects::snowcells, bareSnowcells},
+    {"sodweave", effects::sodweave, leanSodweave, 11, 40},
+    {"tidecell", effects::tidecell, leanTidecell, 16, 29},
+    {"cinderpit", effects::cinderpit, leanCinderpit, 17, 32},
+    {"dropvista", effects::dropvista, leanDropvista, 8, 33},
+    {"emberchute", effects::emberchute, leanEmberchute, 3, 26},
+    {"snowcells", effects::snowcells, leanSnowcells, 0, 1},
 };
 
-// Keeps every run's rate, so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      auto it = run.counters.find("passes/s");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates_;
-};
+long long passesOf(const Pair& p, long long cycles) {
+  return p.setUp + cycles * p.cycle;
+}
 
-}  // namespace
-
-// A baseline is only fair if it does the same work: check that it paints
-// the same picture.
-bool sameWork(const Pair& p) {
-  constexpr long long kCheckPasses = 200000;
-  Bare b;
-  p.loop(b, kCheckPasses);
+// The lean loop is only a fair baseline if it paints the program's picture.
+bool samePicture(const Pair& p, long long cycles) {
+  Lean lean;
+  p.lean(lean, cycles);
   bool same = false;
-  testing_support::runHeadless(p.body, kCheckPasses, [&](pc::Console& con, const pc::ProgramEnd&) {
-    const auto& cells = con.screen().cells;
-    same = std::equal(cells.begin(), cells.end(), b.cells.begin());
-  });
+  testing_support::runHeadless(
+      p.body, passesOf(p, cycles), [&](pc::Console& con, const pc::ProgramEnd&) {
+        const auto& cells = con.screen().cells;
+        same = cells.size() <= lean.cells.size() &&
+               std::equal(cells.begin(), cells.end(), lean.cells.begin(),
+                          [](pc::Cell c, uint16_t v) { return Lean::cell(c.glyph, c.attr) == v; });
+      });
   return same;
 }
 
+// The thread's processor time, so that turns in which other work took the
+// processor from this thread still compare the work itself.
+double seconds(auto&& work) {
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  };
+  const double t0 = now();
+  work();
+  return now() - t0;
+}
+
+std::vector<std::pair<const char*, double>> medians;
+constexpr int kTurns = 31;
+
+// Turns of the program and of its lean loop, alternating which goes first;
+// the median of the turns' ratios of passes per second.
+void ConsoleAgainstLean(benchmark::State& state, const Pair* p) {
+  const long long cycles = (1 << 18) / p->cycle;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      double program = 0, lean = 0;
+      auto runProgram = [&] {
+        program = seconds([&] {
+          testing_support::runHeadless(p->body, passesOf(*p, cycles),
+                                       [](pc::Console& con, const pc::ProgramEnd&) {
+                                         benchmark::DoNotOptimize(con.screen().cells.data());
+                                       });
+        });
+      };
+      auto runLean = [&] {
+        lean = seconds([&] {
+          Lean s;
+          p->lean(s, cycles);
+          benchmark::DoNotOptimize(s.cells.data());
+          benchmark::ClobberMemory();
+        });
+      };
+      if (turn % 2) {
+        runProgram(), runLean();
+      } else {
+        runLean(), runProgram();
+      }
+      ratios.push_back(lean / program);
+    }
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios[ratios.size() / 2];
+  state.counters["console_vs_lean"] = median;
+  medians.emplace_back(p->name, median);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  bool fair = true;
+  for (const Pair& p : kPairs) {
+    // Long enough for the glow programs' line-feed phase to scroll.
+    if (samePicture(p, 200000 / p.cycle)) continue;
+    std::fprintf(stderr, "%s: the lean loop paints a different picture\n", p.name);
+    fair = false;
+  }
+  if (!fair) return 1;
   for (const Pair& p : kPairs)
-    if (!sameWork(p)) std::cerr << p.name << ": the bare loop paints a different picture\n";
-  for (const Pair& p : kPairs) {
-    benchmark::RegisterBenchmark((std::string(p.name) + "/console").c_str(), onConsole, p.body)
+    benchmark::RegisterBenchmark(p.name, ConsoleAgainstLean, &p)
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string(p.name) + "/bare").c_str(), bare, p.loop)
-        ->Unit(benchmark::kMillisecond);
-  }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::cout << "\npasses per second, console run / bare loop (target at least 0.5):\n";
-  for (const Pair& p : kPairs) {
-    const auto console = reporter.rates_.find(std::string(p.name) + "/console");
-    const auto bareLoop = reporter.rates_.find(std::string(p.name) + "/bare");
-    if (console == reporter.rates_.end() || bareLoop == reporter.rates_.end()) continue;
-    std::cout << "  " << p.name << ": " << console->second / bareLoop->second << "\n";
-  }
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::printf("\npasses per second, program / lean loop, median of %d turns (target 0.5):\n",
+              kTurns);
+  for (const auto& [name, median] : medians)
+    std::printf("  %-10s %.2f  %s\n", name, median, median >= 0.5 ? "met" : "MISSED");
   return 0;
 }

@@ -16,10 +16,6 @@ constexpr Clock::Duration kPresentInterval = std::chrono::microseconds(16667);  
 constexpr Clock::Duration kRetracePeriod = std::chrono::nanoseconds(14268185);
 constexpr Clock::Duration kRetraceLength = std::chrono::microseconds(500);
 
-constexpr bool isControlCode(uint8_t c) {
-  return c == 7 || (c >= 9 && c <= 13) || (c >= 28 && c <= 31);
-}
-
 }  // namespace
 
 Console::Console(Display& display, Clock& clock) : display_(display), clock_(clock) {
@@ -45,11 +41,6 @@ void Console::resetScreen(int mode, int cols, int rows) {
   wrapPending_ = false;
   screen_.cursorRow = 1;
   screen_.cursorCol = 1;
-}
-
-uint8_t Console::currentAttribute() const {
-  if (screen_.mode == 13) return static_cast<uint8_t>(foreground_);
-  return static_cast<uint8_t>(background_ * 16 + foreground_);
 }
 
 void Console::setMode(int mode) {
@@ -109,13 +100,6 @@ void Console::setColor(int foreground) {
   foreground_ = foreground;
 }
 
-void Console::setColor(int foreground, int background) {
-  if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
-    illegalFunctionCall();
-  foreground_ = foreground;
-  background_ = background;
-}
-
 void Console::setPalette(int attribute, int colour) {
   if (screen_.mode != 0 || attribute < 0 || attribute > 15 || colour < 0 || colour > 63)
     illegalFunctionCall();
@@ -127,15 +111,6 @@ void Console::setPalette(int attribute, int colour) {
 void Console::setDacEntry(int index, int red, int green, int blue) {
   auto six = [](int v) { return static_cast<uint8_t>(v & 63); };
   screen_.dac[static_cast<size_t>(index & 255)] = Rgb6{six(red), six(green), six(blue)};
-}
-
-void Console::locate(int row, int col) {
-  const int top = windowSet_ ? windowTop_ : 1;
-  const int bottom = windowSet_ ? windowBottom_ : screen_.rows;
-  if (row < top || row > bottom || col < 1 || col > screen_.cols) illegalFunctionCall();
-  screen_.cursorRow = row;
-  screen_.cursorCol = col;
-  wrapPending_ = false;
 }
 
 void Console::scrollWindow() {
@@ -152,18 +127,6 @@ void Console::scrollWindow() {
     }
   }
   fillRow(windowBottom_);
-}
-
-void Console::lineEnd() {
-  // From the wrap-pending state too, a line end advances one row only.
-  wrapPending_ = false;
-  screen_.cursorCol = 1;
-  if (screen_.cursorRow >= windowBottom_) {
-    screen_.cursorRow = windowBottom_;
-    scrollWindow();
-  } else {
-    ++screen_.cursorRow;
-  }
 }
 
 void Console::paintCell(int row, int col) {
@@ -230,7 +193,7 @@ void Console::putGlyph(uint8_t glyph) {
   placeGlyph(glyph, currentAttribute());
 }
 
-void Console::printText(std::string_view item) {
+void Console::printAny(std::string_view item) {
   if (item.empty()) return;
   const int left = screen_.cols - screen_.cursorCol + 1;
   if (static_cast<int>(item.size()) > left && (screen_.cursorCol != 1 || wrapPending_)) lineEnd();
@@ -249,11 +212,6 @@ void Console::printText(std::string_view item) {
 
 void Console::printText(double number) {
   printText(numberText(number) + " ");
-}
-
-void Console::printLine(std::string_view item) {
-  printText(item);
-  lineEnd();
 }
 
 void Console::printLine(double number) {
@@ -328,9 +286,34 @@ void Console::illegalFunctionCall() {
 
 void Console::service() {
   serviceCountdown_ = kServiceInterval;
-  checksBreak_ = true;
   display_.readKey(*this);
   presentIfDue();
+}
+
+void Console::checkBreakSlowly() {
+  checksBreak_ = true;
+  if (!passesCounted_ && --serviceCountdown_ <= 0) service();
+  if (breakPending_) doBreak();
+  attention_ = !passesCounted_;
+}
+
+void Console::setPassLimit(std::optional<long long> passes) {
+  passLimit_ = passes;
+  passesDone_ += passBatch_ - passCountdown_;
+  passBatch_ = passCountdown_ = 1;
+}
+
+void Console::passBoundary() {
+  passesDone_ += passBatch_;
+  if (passLimit_ && passesDone_ >= *passLimit_) throw ProgramEnd{0, {}};
+  passesCounted_ = true;
+  // Only a program that checks for the break is served here; the flare demo
+  // counts its frames and is served by its own waits and key polls.
+  if (checksBreak_) service();
+  attention_ = breakPending_;
+  long long batch = kPassesPerService;
+  if (passLimit_) batch = std::min(batch, *passLimit_ - passesDone_);
+  passBatch_ = passCountdown_ = batch;
 }
 
 // --- presenting ---------------------------------------------------------------

@@ -46,12 +46,31 @@ class Console final : private InputSink {
   void setTextWindow(int top, int bottom);
   void clearWindow();
   void setColor(int foreground);
-  void setColor(int foreground, int background);
+  // Inline, with the printing below: the effect programs spend nearly all
+  // their time in these few calls.
+  void setColor(int foreground, int background) {
+    if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
+      illegalFunctionCall();
+    foreground_ = foreground;
+    background_ = background;
+  }
   void setPalette(int attribute, int colour);
-  void locate(int row, int col);
-  void printText(std::string_view item);
+  void locate(int row, int col) {
+    const int top = windowSet_ ? windowTop_ : 1;
+    const int bottom = windowSet_ ? windowBottom_ : screen_.rows;
+    if (row < top || row > bottom || col < 1 || col > screen_.cols) illegalFunctionCall();
+    screen_.cursorRow = row;
+    screen_.cursorCol = col;
+    wrapPending_ = false;
+  }
+  void printText(std::string_view item) {
+    if (!printInRow(item)) printAny(item);
+  }
   void printText(double number);
-  void printLine(std::string_view item = {});
+  void printLine(std::string_view item = {}) {
+    printText(item);
+    lineEnd();
+  }
   void printLine(double number);
 
   // --- keyboard ---------------------------------------------------------------
@@ -66,10 +85,11 @@ class Console final : private InputSink {
   // --- ending -------------------------------------------------------------------
   [[noreturn]] void endProgram();
   // Runs before every statement of the effect programs, so it is inline and
-  // costs one decrement; now and then it lets the display catch up.
+  // costs one test. Now and then the display must catch up: after so many
+  // checks, or, in a program that counts its passes, after so many passes
+  // (endOfPass), which keeps the statements free of a counter.
   void checkBreak() {
-    if (--serviceCountdown_ <= 0) service();
-    if (breakPending_) doBreak();
+    if (attention_) checkBreakSlowly();
   }
 
   // --- mode 13 pixels and the VGA's registers -----------------------------------
@@ -86,11 +106,12 @@ class Console final : private InputSink {
 
   // --- the run -------------------------------------------------------------------
   // The run stops as if it had ended after this many passes (or frames).
-  void setPassLimit(std::optional<long long> passes) { passLimit_ = passes; }
+  void setPassLimit(std::optional<long long> passes);
   // Effect and flare programs call this at the end of each pass of their
-  // main loop.
+  // main loop. Passes are counted down in batches that end at the pass
+  // limit, so a pass costs one decrement.
   void endOfPass() {
-    if (passLimit_ && ++passes_ >= *passLimit_) throw ProgramEnd{0, {}};
+    if (--passCountdown_ <= 0) passBoundary();
   }
   // Shows the model now.
   void presentNow();
@@ -108,22 +129,62 @@ class Console final : private InputSink {
   // Shows the model now if the display is due for a frame.
   void presentIfDue();
   void keyPressed(Key key) override;
-  void breakPressed() override { breakPending_ = true; }
+  void breakPressed() override { breakPending_ = attention_ = true; }
   void closeRequested() override { closePending_ = true; }
 
   void resetScreen(int mode, int cols, int rows);
+  // The common case of printing: text glyphs, none of them a control code,
+  // that fit in the rest of the row. Returns false, having changed nothing,
+  // for anything else.
+  bool printInRow(std::string_view item) {
+    const int col = screen_.cursorCol;
+    const size_t n = item.size();
+    if (screen_.mode != 0 || wrapPending_ || n == 0 ||
+        n > static_cast<size_t>(screen_.cols - col + 1))
+      return false;
+    bool control = false;
+    for (char c : item) control |= isControlCode(static_cast<uint8_t>(c));
+    if (control) return false;
+    const uint8_t attr = currentAttribute();
+    Cell* cell = &screen_.at(screen_.cursorRow, col);
+    for (char c : item) *cell++ = Cell{static_cast<uint8_t>(c), attr};
+    // After the last column the cursor stays there, waiting to wrap.
+    const int next = col + static_cast<int>(n);
+    wrapPending_ = next > screen_.cols;
+    screen_.cursorCol = wrapPending_ ? screen_.cols : next;
+    return true;
+  }
+  void printAny(std::string_view item);
+  static constexpr bool isControlCode(uint8_t c) {
+    return c < 32 && ((0xF0003E80u >> c) & 1u);  // 7, 9-13 and 28-31
+  }
   void putGlyph(uint8_t glyph);
   // Writes a drawable glyph at the cursor and moves the cursor on.
   void placeGlyph(uint8_t glyph, uint8_t attr);
-  void lineEnd();
+  void lineEnd() {
+    // From the wrap-pending state too, a line end advances one row only.
+    wrapPending_ = false;
+    screen_.cursorCol = 1;
+    if (screen_.cursorRow < windowBottom_) {
+      ++screen_.cursorRow;
+    } else {
+      screen_.cursorRow = windowBottom_;
+      scrollWindow();
+    }
+  }
   void scrollWindow();
   void paintCell(int row, int col);
   void fillRow(int row);
   void pumpEvents(std::optional<Clock::Duration> timeout);
   void service();
+  void checkBreakSlowly();
+  void passBoundary();
   [[noreturn]] void doBreak();
   void endIfBreakIgnored();
-  uint8_t currentAttribute() const;
+  uint8_t currentAttribute() const {
+    if (screen_.mode == 13) return static_cast<uint8_t>(foreground_);
+    return static_cast<uint8_t>(background_ * 16 + foreground_);
+  }
 
   Display& display_;
   Clock& clock_;
@@ -141,6 +202,9 @@ class Console final : private InputSink {
   bool breakPending_ = false;
   bool closePending_ = false;
   bool checksBreak_ = false;
+  // Set while checkBreak has more to do than test it: a break is pending, or
+  // the checks themselves count down to the next service.
+  bool attention_ = true;
 
   int serviceCountdown_ = kServiceInterval;
   static constexpr int kServiceInterval = 1024;
@@ -148,7 +212,12 @@ class Console final : private InputSink {
   // The retrace a wait last returned in, counted from the clock's start.
   long long lastRetrace_ = -1;
   std::optional<long long> passLimit_;
-  long long passes_ = 0;
+  // Passes done = passesDone_ + passBatch_ - passCountdown_.
+  long long passesDone_ = 0;
+  long long passBatch_ = 1;
+  long long passCountdown_ = 1;
+  bool passesCounted_ = false;
+  static constexpr long long kPassesPerService = 256;
 };
 
 }  // namespace pc

@@ -49,7 +49,8 @@ class Display {
 
   // The program reads the keyboard and no key is waiting in the console:
   // pollKey finding none, each turn of waitKey, and now and then from
-  // checkBreak (every so many calls, never by the clock). A display that
+  // checkBreak (every so many checks, or passes of a program that counts
+  // them; never by the clock). A display that
   // holds keys back (a key script) hands the next one to the sink and
   // returns true; otherwise it returns false and the Console goes on to
   // waitEvents. Cheap: never waits and never asks the system for input.

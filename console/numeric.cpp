@@ -8,20 +8,6 @@
 
 namespace pc {
 
-double floorOf(double x) {
-  return std::floor(x);
-}
-double truncOf(double x) {
-  return std::trunc(x);
-}
-
-int16_t toInteger(double x) {
-  if (!(x >= -32768.5 && x <= 32767.5)) return -32768;
-  double r = std::nearbyint(x);  // the default rounding mode is halves to even
-  if (r < -32768.0 || r > 32767.0) return -32768;
-  return static_cast<int16_t>(r);
-}
-
 std::string numberText(double v) {
   std::string text;
   if (v == 0) {

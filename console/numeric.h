@@ -5,6 +5,7 @@
 // double and rounded to float at the store, as the PC's coprocessor did.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,12 +17,32 @@ constexpr int16_t wrap16(int64_t v) {
   return static_cast<int16_t>(static_cast<uint16_t>(v));
 }
 
+// The conversions run inside every program's innermost loops, so they are
+// inline and call no library function.
+
 // Rounding toward minus infinity, as a real.
-double floorOf(double x);
+inline double floorOf(double x) {
+  return std::floor(x);
+}
 // Rounding toward zero, as a real.
-double truncOf(double x);
+inline double truncOf(double x) {
+  return std::trunc(x);
+}
 // Nearest integer, halves to even; out of the 16-bit range gives -32768.
-int16_t toInteger(double x);
+inline int16_t toInteger(double x) {
+  if (!(x >= -32768.5 && x <= 32767.5)) return -32768;
+#ifdef __FAST_MATH__
+  const double r = std::nearbyint(x);
+#else
+  // Adding 1.5 * 2^52 leaves no bits for a fraction, so the sum is rounded
+  // to a whole number as the rounding mode says (halves to even by default,
+  // as nearbyint would); taking it away again is exact.
+  constexpr double kShift = 6755399441055744.0;
+  const double r = (x + kShift) - kShift;
+#endif
+  if (r > 32767.0) return -32768;  // 32767.5 rounds to 32768
+  return static_cast<int16_t>(r);
+}
 
 // " 7" for 7, "-3" for -3: the one leading blank of a non-negative number.
 std::string numberText(double v);
@@ -51,8 +72,13 @@ class Random {
   // rnd(x): 0 repeats the last value, a negative x reseeds from its bits.
   float rnd(float x);
   float current() const { return static_cast<float>(state_) / 16777216.0f; }
-  // INT(RND * n): one fresh draw scaled to 0..n-1, computed exactly.
-  int pick(int n) { return static_cast<int>(floorOf(static_cast<double>(next()) * n)); }
+  // INT(RND * n): one fresh draw scaled to 0..n-1. The value is the state
+  // over 2^24, so the floor of value * n is the state * n shifted down by 24
+  // bits, exact for every n (a shift of a negative product floors as well).
+  int pick(int n) {
+    next();
+    return static_cast<int>((static_cast<int64_t>(state_) * n) >> 24);
+  }
 
   void randomize(double seed);
   uint32_t state() const { return state_; }

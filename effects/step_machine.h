@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 
@@ -99,22 +100,37 @@ class Statements {
   pc::Random& random_;
 };
 
+// One pass: the step the counter names, the rule after it, the check that
+// stands for the counter's own statement, then the pass is counted. Every
+// statement of a step checks for the break itself; the check after it makes
+// sure an empty step checks too.
+template <int N, class Program>
+inline void runPass(pc::Console& con, Program& program) {
+  program.step(N);
+  if constexpr (requires { program.afterStep(N); }) program.afterStep(N);
+  con.checkBreak();
+  con.endOfPass();
+}
+
+// The passes of steps First, First + 1, ... in order.
+template <int First, class Program, int... N>
+[[gnu::flatten]] inline void runPasses(pc::Console& con, Program& program,
+                                       std::integer_sequence<int, N...>) {
+  (runPass<First + N>(con, program), ...);
+}
+
 // The endless main loop. Only the break (or the run's pass limit, checked at
-// the end of each pass) leaves it.
+// the end of each pass) leaves it. The counter runs through the same values
+// in the same order as a counter variable would, but is written out: the
+// set-up steps once, then the cycle for ever, each pass with its step
+// number fixed, so no pass has to look up what its step does.
 template <class Program>
 [[noreturn]] void runSteps(pc::Console& con, Program& program) {
-  // The counter only ever holds whole numbers, so an int keeps it exactly.
-  int step = 0;
-  for (;;) {
-    // Every statement of a step checks for the break itself; the check
-    // before the counter moves on stands for the counter's own statement
-    // and makes sure an empty step checks too.
-    program.step(step);
-    if constexpr (requires { program.afterStep(step); }) program.afterStep(step);
-    con.checkBreak();
-    step = step < Program::kCycle.last ? step + 1 : Program::kCycle.restart;
-    con.endOfPass();
-  }
+  constexpr Cycle cycle = Program::kCycle;
+  runPasses<0>(con, program, std::make_integer_sequence<int, cycle.restart>{});
+  for (;;)
+    runPasses<cycle.restart>(con, program,
+                             std::make_integer_sequence<int, cycle.last - cycle.restart + 1>{});
 }
 
 // A program's whole run: its state, fresh, on this console, then the loop.

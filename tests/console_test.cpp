@@ -233,17 +233,36 @@ TEST_F(ConsoleTest, BreakShowsItselfAndEndsWithStatusZero) {
   EXPECT_EQ(rowText(3), "*Break*");
 }
 
+TEST_F(ConsoleTest, BreakReachesAProgramThatCountsItsPasses) {
+  keys("{Break}");
+  con.locate(3, 1);
+  int status = statusOf([&] {
+    for (int i = 0; i < 100000; ++i) {
+      con.checkBreak();
+      con.endOfPass();
+    }
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(rowText(3), "*Break*");
+}
+
 TEST_F(ConsoleTest, PassLimitEndsTheRun) {
-  con.setPassLimit(3);
-  int passes = 0;
-  EXPECT_EQ(statusOf([&] {
-              for (;;) {
-                ++passes;
-                con.endOfPass();
-              }
-            }),
-            0);
-  EXPECT_EQ(passes, 3);
+  // Passes are counted in batches; the limit falls inside, on and past one.
+  for (long long limit : {1, 3, 255, 256, 257, 1000}) {
+    pc::HeadlessDisplay display;
+    pc::Console console(display, clock);
+    console.setPassLimit(limit);
+    long long passes = 0;
+    EXPECT_EQ(statusOf([&] {
+                for (;;) {
+                  ++passes;
+                  console.checkBreak();
+                  console.endOfPass();
+                }
+              }),
+              0);
+    EXPECT_EQ(passes, limit);
+  }
 }
 
 }  // namespace

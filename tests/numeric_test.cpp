@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(Random, UnseededSequenceStartsFromTheFixedState) {
@@ -50,6 +52,18 @@ TEST(Random, PickFourGivesFourOnlyFromTheTopQuarter) {
   EXPECT_TRUE(sawFour);
 }
 
+// The integer form of INT(RND * n) against the value as a real times n,
+// floored, for the sizes the programs use, zero and negative ones included.
+TEST(Random, PickIsTheFloorOfTheDrawTimesN) {
+  pc::Random r;
+  for (int i = 0; i < 20000; ++i) {
+    const int n = i % 700 - 200;
+    const int pick = r.pick(n);
+    ASSERT_EQ(pick, static_cast<int>(std::floor(static_cast<double>(r.current()) * n)))
+        << "state " << r.state() << ", n " << n;
+  }
+}
+
 TEST(Conversions, RoundingRules) {
   struct Case {
     double x;
@@ -66,6 +80,12 @@ TEST(Conversions, RoundingRules) {
       {2.7, 3, 2, 2},
       {-1.5, -2, -2, -1},
       {32767.4, 32767, 32767, 32767},
+      {32767.5, -32768, 32767, 32767},
+      {32766.5, 32766, 32766, 32766},
+      {-32768.5, -32768, -32769, -32768},
+      {-32767.5, -32768, -32768, -32767},
+      {-32766.5, -32766, -32767, -32766},
+      {4503599627370497.0, -32768, 4503599627370497.0, 4503599627370497.0},
       {40000, -32768, 40000, 40000},
       {-40000, -32768, -40000, -40000},
   };
@@ -74,6 +94,7 @@ TEST(Conversions, RoundingRules) {
     EXPECT_EQ(pc::floorOf(c.x), c.floor) << c.x;
     EXPECT_EQ(pc::truncOf(c.x), c.trunc) << c.x;
   }
+  EXPECT_EQ(pc::toInteger(std::nan("")), -32768);
 }
 
 TEST(Conversions, SixteenBitArithmeticWraps) {
