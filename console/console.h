@@ -189,6 +189,15 @@ class Console final : private InputSink {
   Display& display_;
   Clock& clock_;
   Random random_;
+  // What every pass and every break check touches comes first, beside the
+  // screen's size and cells: a store to a field that lies 1024 bytes away
+  // from one read soon after (the screen's mode, say) makes the processor
+  // wait for the store before the read.
+  // Set while checkBreak has more to do than test it: a break is pending, or
+  // the checks themselves count down to the next service.
+  bool attention_ = true;
+  // Passes done = passesDone_ + passBatch_ - passCountdown_.
+  long long passCountdown_ = 1;
   ScreenModel screen_;
 
   int windowTop_ = 1;
@@ -202,9 +211,6 @@ class Console final : private InputSink {
   bool breakPending_ = false;
   bool closePending_ = false;
   bool checksBreak_ = false;
-  // Set while checkBreak has more to do than test it: a break is pending, or
-  // the checks themselves count down to the next service.
-  bool attention_ = true;
 
   int serviceCountdown_ = kServiceInterval;
   static constexpr int kServiceInterval = 1024;
@@ -212,10 +218,8 @@ class Console final : private InputSink {
   // The retrace a wait last returned in, counted from the clock's start.
   long long lastRetrace_ = -1;
   std::optional<long long> passLimit_;
-  // Passes done = passesDone_ + passBatch_ - passCountdown_.
   long long passesDone_ = 0;
   long long passBatch_ = 1;
-  long long passCountdown_ = 1;
   bool passesCounted_ = false;
   static constexpr long long kPassesPerService = 256;
 };
