@@ -2,8 +2,9 @@
 // input back. The Console calls it; a Display never calls a program and
 // never ends the run: it reports what happened and the Console decides.
 //
-// A Display may wrap another one (a key script wraps the back-end it runs
-// on); a wrapper forwards presents, events and finish to the one inside.
+// A Display may wrap another one: the keyboard of a run (a key script, or
+// the type-ahead of what the user typed) wraps the back-end it runs on and
+// forwards presents, events and finish to it.
 #pragma once
 
 #include <chrono>
@@ -39,7 +40,9 @@ class Display {
   // Delivers pending events to the sink. The Console calls it in two ways:
   // - with a zero timeout while the program computes, to let the display
   //   catch up (after a present, at the discard of pending keys, from pollKey
-  //   when no key waits). Never blocks.
+  //   when no key waits). Does not block, except while the display cannot
+  //   show the screen at all (a terminal too small for it): then the
+  //   program waits here until it can, or until the user stops it.
   // - without a timeout when the program waits for a key: sleeps until
   //   something arrives for the sink. A display that can have no input any
   //   more reports a close instead of sleeping for ever.
@@ -50,10 +53,10 @@ class Display {
   // The program reads the keyboard and no key is waiting in the console:
   // pollKey finding none, each turn of waitKey, and now and then from
   // checkBreak (every so many checks, or passes of a program that counts
-  // them; never by the clock). A display that
-  // holds keys back (a key script) hands the next one to the sink and
-  // returns true; otherwise it returns false and the Console goes on to
-  // waitEvents. Cheap: never waits and never asks the system for input.
+  // them; never by the clock). A display that holds keys back (a key
+  // script, keys typed ahead) hands the next one to the sink and returns
+  // true; otherwise it returns false and the Console goes on to waitEvents.
+  // Cheap: never waits and never asks the system for input.
   virtual bool readKey(InputSink&) { return false; }
 
   // Called once when the run is over, before the Display is destroyed, so a
