@@ -53,6 +53,11 @@ std::string modesOf(int fd) {
   return sttyG(t);
 }
 
+volatile sig_atomic_t gForegroundAsked = 0;
+void askForeground(int) {
+  gForegroundAsked = 1;
+}
+
 // A program run on a pseudo-terminal that is its controlling terminal.
 struct PtyRun {
   int master = -1, slave = -1;
@@ -62,11 +67,13 @@ struct PtyRun {
 
   // The program's own process; with `asJob` it runs as a shell runs a
   // job: in a process group of its own under a parent that waits for it,
-  // so that a stop is a real stop.
+  // so that a stop is a real stop. With `shell` as well, the parent takes
+  // the terminal back when the job stops, as a shell does, and gives it to
+  // the job again and continues it (`fg`) on SIGUSR1.
   pid_t job = -1;
 
   PtyRun(const std::string& program, const std::vector<std::string>& args, winsize size,
-         bool asJob = false) {
+         bool asJob = false, bool shell = false) {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
     modesBefore = modesOf(slave);
     int report[2];
@@ -99,7 +106,27 @@ struct PtyRun {
       [[maybe_unused]] ssize_t n = write(report[1], &self, sizeof self);
       if (asJob) {
         int status = 0;
-        while (waitpid(self, &status, 0) < 0 && errno == EINTR) {
+        if (shell) {
+          signal(SIGTTOU, SIG_IGN);
+          struct sigaction fg {};
+          fg.sa_handler = askForeground;
+          sigaction(SIGUSR1, &fg, nullptr);
+        }
+        for (;;) {
+          const pid_t got = waitpid(self, &status, shell ? WUNTRACED : 0);
+          if (got < 0 && errno == EINTR) {
+            if (gForegroundAsked) {
+              gForegroundAsked = 0;
+              tcsetpgrp(0, self);
+              kill(self, SIGCONT);
+            }
+            continue;
+          }
+          if (got > 0 && WIFSTOPPED(status)) {
+            tcsetpgrp(0, getpgrp());
+            continue;
+          }
+          break;
         }
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
       }
@@ -195,6 +222,16 @@ TEST(TerminalPty, TerminalIsLeftAsFoundOnEveryWayOut) {
       {"SIGHUP", snow, {"--display=terminal"}, SIGHUP, "", -1, SIGHUP},
       {"SIGINT", snow, {"--display=terminal"}, SIGINT, "", -1, SIGINT},
       {"SIGQUIT", snow, {"--display=terminal"}, SIGQUIT, "", -1, SIGQUIT},
+      // Every other signal that ends a process by default ends it the same.
+      {"SIGUSR1", snow, {"--display=terminal"}, SIGUSR1, "", -1, SIGUSR1},
+      {"SIGUSR2", snow, {"--display=terminal"}, SIGUSR2, "", -1, SIGUSR2},
+      {"SIGALRM", snow, {"--display=terminal"}, SIGALRM, "", -1, SIGALRM},
+      {"SIGVTALRM", snow, {"--display=terminal"}, SIGVTALRM, "", -1, SIGVTALRM},
+      {"SIGPROF", snow, {"--display=terminal"}, SIGPROF, "", -1, SIGPROF},
+      {"SIGXCPU", snow, {"--display=terminal"}, SIGXCPU, "", -1, SIGXCPU},
+      {"SIGXFSZ", snow, {"--display=terminal"}, SIGXFSZ, "", -1, SIGXFSZ},
+      {"SIGPIPE", snow, {"--display=terminal"}, SIGPIPE, "", -1, SIGPIPE},
+      {"a real-time signal", snow, {"--display=terminal"}, SIGRTMIN + 3, "", -1, SIGRTMIN + 3},
       {"a real crash", probe, {"crash"}, 0, "", -1, SIGSEGV},
       {"an uncaught exception", probe, {"throw"}, 0, "", -1, SIGABRT},
   };
@@ -218,6 +255,27 @@ TEST(TerminalPty, TerminalIsLeftAsFoundOnEveryWayOut) {
     EXPECT_TRUE(leftTerminalClean(run.output)) << testing::PrintToString(
         run.output.substr(run.output.size() > 200 ? run.output.size() - 200 : 0));
   }
+}
+
+// A terminal that stops reading (a stalled link) loses the picture that was
+// still queued for it, never the codes that give it back.
+TEST(TerminalPty, AStalledTerminalStillGetsTheRestore) {
+  PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
+  std::this_thread::sleep_for(1s);  // snow fills what the terminal would hold
+  run.type("\x03");
+  // Nothing is read until the program has ended.
+  int status = 0;
+  const auto end = Steady::now() + 10s;
+  while (waitpid(run.pid, &status, WNOHANG) == 0 && Steady::now() < end)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  run.pid = -1;
+  while (run.readSome(50)) {
+  }
+  EXPECT_EQ(modesOf(run.slave), run.modesBefore);
+  EXPECT_TRUE(leftTerminalClean(run.output)) << testing::PrintToString(
+      run.output.substr(run.output.size() > 200 ? run.output.size() - 200 : 0));
 }
 
 // The state letter of a process in /proc: 'T' when stopped.
@@ -256,6 +314,50 @@ TEST(TerminalPty, SuspendGivesTheTerminalBackAndResumeRedraws) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(modesOf(run.slave), run.modesBefore);
+  EXPECT_TRUE(leftTerminalClean(run.output));
+}
+
+// Stopped and continued while the shell has the terminal, the program draws
+// nothing over the shell: it stops again until it is in the foreground.
+TEST(TerminalPty, ContinuedInTheBackgroundItWaitsForTheForeground) {
+  PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy, true, true);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
+  kill(run.job, SIGSTOP);
+  ASSERT_TRUE(becomesStopped(run.job));
+  while (run.readSome(200)) {
+  }
+  const size_t stopped = run.output.size();
+  kill(run.job, SIGCONT);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(becomesStopped(run.job)) << "runs on in the background";
+  for (const auto end = Steady::now() + 500ms; Steady::now() < end;) run.readSome(50);
+  EXPECT_EQ(run.output.find("\xe2\x96", stopped), std::string::npos) << "drew over the shell";
+  kill(run.pid, SIGUSR1);  // fg
+  EXPECT_NE(run.readUntil("\x1b[2J", stopped), std::string::npos) << "no full redraw";
+  EXPECT_NE(run.readUntil("\xe2\x96", stopped), std::string::npos) << "no snow in the foreground";
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(leftTerminalClean(run.output));
+}
+
+// A resize while stopped reaches the shell, not the program: on the resume
+// it asks the size again, here to find the terminal too small.
+TEST(TerminalPty, AResizeWhileSuspendedIsNoticedOnResume) {
+  PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy, true, true);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
+  kill(run.job, SIGTSTP);
+  ASSERT_TRUE(becomesStopped(run.job));
+  const size_t stopped = run.output.size();
+  winsize small{20, 60, 0, 0};
+  ioctl(run.master, TIOCSWINSZ, &small);
+  kill(run.pid, SIGUSR1);  // fg
+  EXPECT_NE(run.readUntil("this one is 60 x 20", stopped), std::string::npos);
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(leftTerminalClean(run.output));
 }
 

@@ -55,7 +55,9 @@ TerminalDisplay::TerminalDisplay(ColourMode colours) : builder_(colours), encode
 }
 
 TerminalDisplay::~TerminalDisplay() {
-  flush(kFinalWaitMs);
+  // A terminal that takes nothing more loses the unsent picture, never the
+  // restore, which tty::restore() always gets out.
+  const bool caughtUp = flush(kFinalWaitMs);
   // The last picture stays in the terminal after the program, as it did on
   // the PC: written into the normal screen once the alternate one is left.
   // A screen that never was shown (the terminal stayed too small for it)
@@ -63,7 +65,8 @@ TerminalDisplay::~TerminalDisplay() {
   std::string last;
   if (pictureShown_) encoder_.appendPlain(picture_, querySize().cols, last);
   tty::restore();
-  if (!outputDead_) tty::writeBounded(tty::outputFd(), last.data(), last.size(), kFinalWaitMs);
+  if (!outputDead_ && caughtUp)
+    tty::writeBounded(tty::outputFd(), last.data(), last.size(), kFinalWaitMs);
   tty::release();
 }
 
@@ -76,13 +79,16 @@ TermSize TerminalDisplay::querySize() const {
 
 bool TerminalDisplay::takeSignals() {
   const tty::Events events = tty::takeEvents();
-  if (events.resized) encoder_.resize(querySize());
+  // The size is asked again on a resume too: a terminal resized while the
+  // program was stopped sent its resize signal to the shell, not to us.
+  if (events.resized || events.resumed) encoder_.resize(querySize());
   if (events.resumed) encoder_.invalidate();
   return events.resized || events.resumed;
 }
 
 bool TerminalDisplay::flush(int waitMs) {
   if (outputDead_) out_.clear(), sent_ = 0;
+  if (sent_ < out_.size() && !tty::mayDraw()) return false;
   const int fd = tty::outputFd();
   int polls = 0;
   while (sent_ < out_.size()) {
@@ -116,6 +122,11 @@ bool TerminalDisplay::flush(int waitMs) {
 
 void TerminalDisplay::present(const ScreenModel& screen) {
   takeSignals();
+  if (!tty::mayDraw()) {
+    // In the background: nothing is drawn; the newest screen waits.
+    deferred_ = screen;
+    return;
+  }
   if (!flush(kFrameWaitMs) && out_.size() - sent_ > kMaxBacklog) {
     // The terminal is far behind: keep only the newest screen for later.
     deferred_ = screen;
@@ -228,7 +239,8 @@ void TerminalDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nan
       const int dueMs = left < 0 ? 0 : static_cast<int>(left);
       if (waitMs < 0 || dueMs < waitMs) waitMs = dueMs;
     }
-    const bool backlog = sent_ < out_.size() || deferred_;
+    // In the background nothing goes out, so nothing is waited for.
+    const bool backlog = (sent_ < out_.size() || deferred_) && tty::mayDraw();
     pollfd fds[3] = {{tty::inputFd(), POLLIN, 0},
                      {tty::wakeFd(), POLLIN, 0},
                      {tty::outputFd(), static_cast<short>(backlog ? POLLOUT : 0), 0}};
@@ -248,7 +260,7 @@ void TerminalDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nan
     decoder_.expire(sinceStart(), tally);
     // A resize or a resume: back to the Console, which presents anew.
     if (takeSignals() || tally.any) return;
-    if (backlog && flush(0) && deferred_) {
+    if (backlog && tty::mayDraw() && flush(0) && deferred_) {
       const ScreenModel screen = std::move(*deferred_);
       deferred_.reset();
       draw(screen);

@@ -21,8 +21,15 @@ constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 constexpr char kLeaveScreen[] = "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr int kRestoreWaitMs = 200;
 
+// The signals whose default action ends the process. The first eight keep
+// a handler someone else installed (a sanitizer's) and pass the signal on to
+// it; the others are taken only where they would end the process, so that a
+// program's own timer or profiler keeps working.
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
                                  SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP,   SIGILL,
+                                  SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 int gInput = -1;
@@ -34,6 +41,9 @@ volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gOnScreen = 0;
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gResumed = 0;
+// Continued while another process group has the terminal: nothing may be
+// drawn until it is ours again.
+volatile sig_atomic_t gBackground = 0;
 struct sigaction gOld[NSIG];
 bool gInstalled[NSIG];
 bool gAtExitRegistered = false;
@@ -50,10 +60,21 @@ void wake() {
 
 void leaveScreen() {
   if (gOnScreen) {
-    writeBounded(gOutput, kLeaveScreen, sizeof kLeaveScreen - 1, kRestoreWaitMs);
+    if (!writeBounded(gOutput, kLeaveScreen, sizeof kLeaveScreen - 1, kRestoreWaitMs)) {
+      // The terminal reads nothing (a stalled link, a paused window): drop
+      // the picture still queued for it, which makes room, so that the
+      // restore is what it finds when it catches up. CAN cuts short a
+      // sequence that the drop broke off.
+      tcflush(gOutput, TCOFLUSH);
+      writeBounded(gOutput, kLeaveScreen, sizeof kLeaveScreen - 1, kRestoreWaitMs);
+    }
     gOnScreen = 0;
   }
   tcsetattr(gInput, TCSANOW, &gSaved);
+}
+
+bool inForeground() {
+  return tcgetpgrp(gInput) == getpgrp();
 }
 
 void enterScreen() {
@@ -105,8 +126,17 @@ void onStop(int) {
 
 void onContinue(int) {
   const int saved = errno;
-  // In the background the terminal is not ours to take.
-  if (gActive && tcgetpgrp(gInput) == getpgrp()) {
+  if (gActive && !inForeground()) {
+    // Continued in the background (kill -STOP, then kill -CONT, while the
+    // shell has the terminal): the terminal is not ours to draw on. Stop
+    // again as a job does that wants its terminal, until `fg`; where no
+    // shell can resume us the stop is refused and nothing is drawn until
+    // the terminal comes back.
+    gBackground = 1;
+    raise(SIGTTOU);
+  }
+  if (gActive && inForeground()) {
+    gBackground = 0;
     enterScreen();
     gResumed = 1;
     wake();
@@ -183,6 +213,7 @@ bool enter(int inputFd, int outputFd, std::string& error) {
 
   gResized = 0;
   gResumed = 0;
+  gBackground = 0;
   gActive = 1;
   if (!gAtExitRegistered) {
     std::atexit(restoreAtExit);
@@ -200,6 +231,16 @@ bool enter(int inputFd, int outputFd, std::string& error) {
     sigaction(sig, nullptr, &gOld[sig]);
     // A signal the caller ignores (nohup) stays ignored.
     gInstalled[sig] = gOld[sig].sa_handler != SIG_IGN;
+    if (gInstalled[sig]) install(sig, onFatal, SA_ONSTACK);
+  }
+  for (int sig : kEndingSignals) {
+    sigaction(sig, nullptr, &gOld[sig]);
+    gInstalled[sig] = gOld[sig].sa_handler == SIG_DFL && !(gOld[sig].sa_flags & SA_SIGINFO);
+    if (gInstalled[sig]) install(sig, onFatal, SA_ONSTACK);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    sigaction(sig, nullptr, &gOld[sig]);
+    gInstalled[sig] = gOld[sig].sa_handler == SIG_DFL && !(gOld[sig].sa_flags & SA_SIGINFO);
     if (gInstalled[sig]) install(sig, onFatal, SA_ONSTACK);
   }
   for (int sig : kOtherSignals) {
@@ -220,10 +261,8 @@ void release() {
   if (!gActive) return;
   leaveScreen();
   gActive = 0;
-  for (int sig : kFatalSignals)
-    if (gInstalled[sig]) sigaction(sig, &gOld[sig], nullptr);
-  for (int sig : kOtherSignals)
-    if (gInstalled[sig]) sigaction(sig, &gOld[sig], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (gInstalled[sig]) sigaction(sig, &gOld[sig], nullptr), gInstalled[sig] = false;
   close(gOutput);
   close(gWake[0]);
   close(gWake[1]);
@@ -241,6 +280,18 @@ int inputFd() {
 }
 int wakeFd() {
   return gWake[0];
+}
+
+bool mayDraw() {
+  if (!gBackground) return true;
+  if (!gActive || !inForeground()) return false;
+  // Given the terminal back without a SIGCONT of its own (the stop was
+  // refused): take it again as after a resume.
+  gBackground = 0;
+  enterScreen();
+  gResumed = 1;
+  wake();
+  return true;
 }
 
 Events takeEvents() {

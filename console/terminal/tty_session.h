@@ -1,11 +1,14 @@
 // Taking over a terminal and giving it back on every way out.
 //
 // The state lives in the process, not in an object, because the signal
-// handlers must reach it: on SIGINT, SIGTERM, SIGHUP, SIGQUIT and on a crash
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) they put the terminal back with
-// async-signal-safe calls only and then let the signal end the process as
-// it would have. SIGTSTP gives the terminal back before the stop and SIGCONT
-// takes it again; SIGWINCH and SIGCONT wake the display to redraw.
+// handlers must reach it: on every signal whose default action ends the
+// process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash, SIGUSR1, SIGALRM,
+// SIGXCPU, the real-time signals and the rest) they put the terminal back
+// with async-signal-safe calls only and then let the signal end the process
+// as it would have. SIGTSTP gives the terminal back before the stop and
+// SIGCONT takes it again (continued in the background, the process stops
+// again until it is in the foreground); SIGWINCH and SIGCONT wake the
+// display to redraw.
 #pragma once
 
 #include <string>
@@ -37,6 +40,9 @@ struct Events {
   bool resized = false;
   bool resumed = false;
 };
+// False while the process runs in the background, where it must not draw.
+bool mayDraw();
+
 // Drains the wake-up descriptor and returns what happened since last time.
 Events takeEvents();
 
