@@ -169,6 +169,15 @@ struct PtyRun {
   void type(const std::string& bytes) {
     [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size());
   }
+  // Waits until the process group `group` has the terminal, as the shell
+  // has it once it has seen its job stop.
+  bool waitForForeground(pid_t group) {
+    for (int i = 0; i < 200; ++i) {
+      if (tcgetpgrp(master) == group) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
   // Waits for the end, reading what is left; returns the wait status.
   int finish(std::chrono::milliseconds limit = 5s) {
     const auto end = Steady::now() + limit;
@@ -324,6 +333,7 @@ TEST(TerminalPty, ContinuedInTheBackgroundItWaitsForTheForeground) {
   ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
   kill(run.job, SIGSTOP);
   ASSERT_TRUE(becomesStopped(run.job));
+  ASSERT_TRUE(run.waitForForeground(run.pid)) << "the shell has the terminal";
   while (run.readSome(200)) {
   }
   const size_t stopped = run.output.size();
@@ -349,6 +359,7 @@ TEST(TerminalPty, AResizeWhileSuspendedIsNoticedOnResume) {
   ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
   kill(run.job, SIGTSTP);
   ASSERT_TRUE(becomesStopped(run.job));
+  ASSERT_TRUE(run.waitForForeground(run.pid)) << "the shell has the terminal";
   const size_t stopped = run.output.size();
   winsize small{20, 60, 0, 0};
   ioctl(run.master, TIOCSWINSZ, &small);
