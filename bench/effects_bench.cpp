@@ -7,10 +7,9 @@
 //
 // Before any timing, each lean loop must leave exactly the screen the
 // program leaves after the same passes; the run fails when one does not.
-// Then the two are timed in interleaved turns and the median of the turns'
-// ratios is printed. Target: every program at least 0.5 of its lean loop.
+// Then the two are timed in interleaved turns (bench/turns.h) and the median
+// of the turns' ratios is printed. Target: every program at least 0.5 of its lean loop.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/turns.h"
 #include "console/console.h"
 #include "effects/effects.h"
 #include "tests/headless_run.h"
@@ -303,56 +303,31 @@ bool samePicture(const Pair& p, long long cycles) {
   return same;
 }
 
-// The thread's processor time, so that turns in which other work took the
-// processor from this thread still compare the work itself.
-double seconds(auto&& work) {
-  auto now = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-  };
-  const double t0 = now();
-  work();
-  return now() - t0;
-}
-
 std::vector<std::pair<const char*, double>> medians;
 constexpr int kTurns = 31;
 
-// Turns of the program and of its lean loop, alternating which goes first;
-// the median of the turns' ratios of passes per second.
+// Turns of the program and of its lean loop; the median of the turns'
+// ratios of passes per second.
 void ConsoleAgainstLean(benchmark::State& state, const Pair* p) {
   const long long cycles = (1 << 18) / p->cycle;
-  std::vector<double> ratios;
+  double median = 0;
   for (auto _ : state) {
-    for (int turn = 0; turn < kTurns; ++turn) {
-      double program = 0, lean = 0;
-      auto runProgram = [&] {
-        program = seconds([&] {
-          testing_support::runHeadless(p->body, passesOf(*p, cycles),
-                                       [](pc::Console& con, const pc::ProgramEnd&) {
-                                         benchmark::DoNotOptimize(con.screen().cells.data());
-                                       });
-        });
-      };
-      auto runLean = [&] {
-        lean = seconds([&] {
-          Lean s;
-          p->lean(s, cycles);
-          benchmark::DoNotOptimize(s.cells.data());
-          benchmark::ClobberMemory();
-        });
-      };
-      if (turn % 2) {
-        runProgram(), runLean();
-      } else {
-        runLean(), runProgram();
-      }
-      ratios.push_back(lean / program);
-    }
+    median = bench::medianOfTurns(
+                 kTurns,
+                 [&] {
+                   Lean s;
+                   p->lean(s, cycles);
+                   benchmark::DoNotOptimize(s.cells.data());
+                   benchmark::ClobberMemory();
+                 },
+                 [&] {
+                   testing_support::runHeadless(
+                       p->body, passesOf(*p, cycles), [](pc::Console& con, const pc::ProgramEnd&) {
+                         benchmark::DoNotOptimize(con.screen().cells.data());
+                       });
+                 })
+                 .ratio;
   }
-  std::sort(ratios.begin(), ratios.end());
-  const double median = ratios[ratios.size() / 2];
   state.counters["console_vs_lean"] = median;
   medians.emplace_back(p->name, median);
 }

@@ -110,15 +110,27 @@ __attribute__((target("avx2"))) __m256i ShiftAvx2(__m256i p) {
     return _mm256_slli_epi32(p, -S);
 }
 
+// Where the layout puts one bit of the source pixel (zero if nowhere).
+template <typename L>
+constexpr uint32_t Destination16(uint32_t bit) {
+  return Pack16<L>(bit);
+}
+
+// Red's and blue's top five bits, moved down by three, lie at the bottom of
+// the two 16-bit halves of the pixel; one multiply-add moves each to its
+// place (a factor of where the layout puts the lowest of those bits) and
+// adds them, and green is shifted in. Fewer shifts than one per channel,
+// which share their unit with the pack.
 template <typename L>
 __attribute__((target("avx2"))) __m256i Pack16Avx2(__m256i p) {
-  return _mm256_or_si256(
-      _mm256_or_si256(_mm256_and_si256(ShiftAvx2<L::kRedShift>(p),
-                                       _mm256_set1_epi32(static_cast<int>(L::kRedMask))),
-                      _mm256_and_si256(ShiftAvx2<L::kGreenShift>(p),
-                                       _mm256_set1_epi32(static_cast<int>(L::kGreenMask)))),
-      _mm256_and_si256(ShiftAvx2<L::kBlueShift>(p),
-                       _mm256_set1_epi32(static_cast<int>(L::kBlueMask))));
+  constexpr uint32_t kRedFactor = Destination16<L>(1u << 19);
+  constexpr uint32_t kBlueFactor = Destination16<L>(1u << 3);
+  const __m256i redBlue = _mm256_and_si256(_mm256_srli_epi32(p, 3), _mm256_set1_epi32(0x001F001F));
+  const __m256i placed = _mm256_madd_epi16(
+      redBlue, _mm256_set1_epi32(static_cast<int>(kRedFactor << 16 | kBlueFactor)));
+  return _mm256_or_si256(placed,
+                         _mm256_and_si256(ShiftAvx2<L::kGreenShift>(p),
+                                          _mm256_set1_epi32(static_cast<int>(L::kGreenMask))));
 }
 
 // Sixteen pixels per step; the pack works within 128-bit lanes, so the
