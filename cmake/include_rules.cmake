@@ -6,7 +6,8 @@
 # - a back-end (console/<back-end>/) includes no program, no host and no
 #   other back-end;
 # - the host includes no program; a program includes no back-end and no
-#   other program; the SDL video set-up includes nothing of the suite;
+#   other program; the SDL video set-up and the page's canvas set-up
+#   include nothing of the suite;
 # - CLI11 is included by the host's sources only, never by a header;
 # - no library or program includes the tests or the benchmarks, and no
 #   include climbs out of its folder with "..".
@@ -41,6 +42,7 @@ forbid(backend "^\"${suite_headers_of_programs}" "a back-end knows no program")
 forbid(host "^\"${suite_headers_of_programs}" "the host knows no program")
 forbid(program "^\"${suite_headers_of_backends}" "a program reaches no back-end; the host chooses one")
 forbid(sdl_video "^\"(console|host|game|effects|flare|winglow)/" "the SDL video set-up knows nothing of the suite")
+forbid(web_canvas "^\"(console|host|game|effects|flare|winglow)/" "the page's canvas set-up knows nothing of the suite")
 forbid(any "^\"(tests|bench)/" "only tests and benchmarks include their own helpers")
 forbid(any "^\"(\\.\\.|/)|/\\.\\./" "an include names a folder from the top, never a way out of its own")
 
@@ -56,6 +58,8 @@ function(layer_of path out_layer out_own)
     set(${out_layer} host PARENT_SCOPE)
   elseif(path MATCHES "^sdl_video/")
     set(${out_layer} sdl_video PARENT_SCOPE)
+  elseif(path MATCHES "^web_canvas/")
+    set(${out_layer} web_canvas PARENT_SCOPE)
   elseif(path MATCHES "^(game|effects|flare|winglow)/")
     set(${out_layer} program PARENT_SCOPE)
     set(${out_own} "${CMAKE_MATCH_1}/" PARENT_SCOPE)
@@ -64,7 +68,7 @@ function(layer_of path out_layer out_own)
   endif()
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/console/* ${ROOT}/host/* ${ROOT}/sdl_video/*
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/console/* ${ROOT}/host/* ${ROOT}/sdl_video/* ${ROOT}/web_canvas/*
      ${ROOT}/game/* ${ROOT}/effects/* ${ROOT}/flare/* ${ROOT}/winglow/*)
 list(FILTER files INCLUDE REGEX "\\.(h|hpp|cpp|cc)$")
 list(SORT files)

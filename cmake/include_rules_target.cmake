@@ -4,6 +4,7 @@
 # include fails the build with the rule it breaks.
 file(GLOB_RECURSE suite_layer_files CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/console/* ${PROJECT_SOURCE_DIR}/host/* ${PROJECT_SOURCE_DIR}/sdl_video/*
+     ${PROJECT_SOURCE_DIR}/web_canvas/*
      ${PROJECT_SOURCE_DIR}/game/* ${PROJECT_SOURCE_DIR}/effects/* ${PROJECT_SOURCE_DIR}/flare/*
      ${PROJECT_SOURCE_DIR}/winglow/*)
 list(FILTER suite_layer_files INCLUDE REGEX "\\.(h|hpp|cpp|cc)$")
@@ -17,4 +18,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(include_rules ALL DEPENDS ${suite_include_rules_stamp})
 add_dependencies(console include_rules)
-add_dependencies(sdl_video include_rules)
+foreach(layer sdl_video web_canvas)
+  if(TARGET ${layer})
+    add_dependencies(${layer} include_rules)
+  endif()
+endforeach()

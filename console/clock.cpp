@@ -3,6 +3,10 @@
 #include <ctime>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pc {
 
 Clock::Duration SystemClock::now() const {
@@ -20,7 +24,15 @@ double SystemClock::secondsSinceMidnight() const {
 }
 
 void SystemClock::sleepFor(Duration d) {
-  if (d > Duration::zero()) std::this_thread::sleep_for(d);
+  if (d <= Duration::zero()) return;
+#ifdef __EMSCRIPTEN__
+  // A browser has no thread to put to sleep (sleep_for would spin): the
+  // program's code stops here and the browser gets its turn until the time
+  // is up.
+  emscripten_sleep(static_cast<unsigned>(std::chrono::ceil<std::chrono::milliseconds>(d).count()));
+#else
+  std::this_thread::sleep_for(d);
+#endif
 }
 
 }  // namespace pc

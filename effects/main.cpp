@@ -1,12 +1,38 @@
-// The main() of every effect program: the build compiles it once per
-// program, with EFFECT_PROGRAM naming which one.
+// The main() of every effect program. The native build compiles it once per
+// program, with EFFECT_PROGRAM naming which one; the browser build compiles
+// it once for all six, and the name the program was started by picks one.
+#include <iostream>
 #include <string>
+#include <string_view>
 
 #include "effects/effects.h"
 #include "host/run.h"
 
+namespace {
+
+#ifndef EFFECT_PROGRAM
+// "sodweave" of ".../sodweave.js" or "sodweave".
+std::string_view programName(std::string_view path) {
+  if (const auto slash = path.rfind('/'); slash != std::string_view::npos)
+    path.remove_prefix(slash + 1);
+  return path.substr(0, path.find('.'));
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const effects::EffectProgram& effect = *effects::findProgram(EFFECT_PROGRAM);
+#ifdef EFFECT_PROGRAM
+  const effects::EffectProgram* found = effects::findProgram(EFFECT_PROGRAM);
+#else
+  const std::string_view name = programName(argc > 0 ? argv[0] : "");
+  const effects::EffectProgram* found = effects::findProgram(name);
+  if (!found) {
+    std::cerr << "effects: no effect program is called '" << name << "'\n";
+    return 2;
+  }
+#endif
+  const effects::EffectProgram& effect = *found;
   return host::runConsoleProgram(
       argc, argv,
       {.name = std::string(effect.name),

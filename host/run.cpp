@@ -10,9 +10,16 @@
 
 #include "console/headless/headless_display.h"
 #include "console/script_display.h"
-#include "console/terminal/terminal_display.h"
 #include "console/type_ahead.h"
+#if SUITE_HAS_TERMINAL
+#include "console/terminal/terminal_display.h"
+#endif
+#if SUITE_HAS_WINDOW
 #include "console/window/window_display.h"
+#endif
+#if SUITE_HAS_WEB
+#include "console/web/canvas_display.h"
+#endif
 #include "host/dump.h"
 #include "host/screenshot.h"
 
@@ -24,6 +31,23 @@ struct Failure {
   std::string message;
 };
 
+#if SUITE_HAS_WEB
+// In a page the canvas is the screen; under node (the tests) there is
+// nothing to show on and nobody to type.
+std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions& options) {
+  switch (options.display) {
+    case DisplayKind::Auto:
+      if (pc::web::canvasAvailable()) return std::make_unique<pc::web::CanvasDisplay>();
+      return std::make_unique<pc::HeadlessDisplay>();
+    case DisplayKind::Headless:
+      return std::make_unique<pc::HeadlessDisplay>();
+    case DisplayKind::Window:
+    case DisplayKind::Terminal:
+      break;
+  }
+  throw Failure{"a browser has only the canvas (auto) and headless"};
+}
+#else
 bool graphicalDesktop() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -52,6 +76,7 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
   }
   return std::make_unique<pc::HeadlessDisplay>();
 }
+#endif
 
 pc::KeyScript loadKeyScript(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -137,11 +162,18 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
   return status;
 }
 
+int finishMain(int status) {
+#if SUITE_HAS_WEB
+  std::exit(status);
+#endif
+  return status;
+}
+
 int runConsoleProgram(int argc, char** argv, const ProgramInfo& info,
                       const ConsoleProgram& program) {
   CommandLine commandLine(info);
   if (auto exit = commandLine.parse(argc, argv)) return *exit;
-  return runConsoleProgram(info, commandLine.options(), program);
+  return finishMain(runConsoleProgram(info, commandLine.options(), program));
 }
 
 }  // namespace host

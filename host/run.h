@@ -21,4 +21,9 @@ int runConsoleProgram(int argc, char** argv, const ProgramInfo& info,
 int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
                       const ConsoleProgram& program);
 
+// The end of a main(): returns `status`. In the browser it ends the process
+// with it instead, since a main() that has slept (given the browser its
+// turn) returns into nothing that would pass its value on.
+int finishMain(int status);
+
 }  // namespace host

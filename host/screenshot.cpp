@@ -1,6 +1,8 @@
 #include "host/screenshot.h"
 
+#if SUITE_HAS_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,12 @@
 
 namespace host {
 
+#if !SUITE_HAS_PNG
+bool writePng(const std::string&, int, int, const std::vector<uint8_t>&, std::string& error) {
+  error = "this build writes no PNG files";
+  return false;
+}
+#else
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
               std::string& error) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -46,6 +54,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   }
   return true;
 }
+#endif
 
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
              std::string& error) {

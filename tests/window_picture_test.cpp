@@ -3,11 +3,11 @@
 #include "console/console.h"
 #include "console/headless/headless_display.h"
 #include "console/render.h"
-#include "console/window/picture.h"
+#include "console/picture.h"
 
 namespace {
 
-using pc::window::RowSpan;
+using pc::RowSpan;
 
 // The window's picture is kept up to date piece by piece; after every
 // change it must equal a picture drawn afresh, and only the changed cells
@@ -17,7 +17,7 @@ class PictureTest : public ::testing::Test {
   pc::HeadlessDisplay display;
   pc::SystemClock clock;
   pc::Console con{display, clock};
-  pc::window::Picture picture;
+  pc::Picture picture;
   long long cellsBefore = 0, rowsBefore = 0;
 
   // Updates the picture and checks it against a fresh rendering; returns

@@ -1,4 +1,5 @@
 #include "winglow/frame.h"
+#include "winglow/frame_events.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,9 +1,8 @@
 // The display frame of winglow: a 320 x 240 output on SDL2 (a window or the
-// whole screen) or a memory surface, fed once per frame from the 32-bit
+// whole screen), a memory surface, or in the browser the page's canvas, fed
+// once per frame from the 32-bit
 // screen buffer through the row converter that suits the output's pixels.
 #pragma once
-
-#include <SDL2/SDL_events.h>
 
 #include <cstdint>
 #include <string>
@@ -45,8 +44,6 @@ const std::string& ScreenNotice();
 int PresentFrame(const int32_t* buffer);
 // Releases everything in reverse order; safe to call when closed.
 void CloseScreen();
-// The message table, for one event taken by the pump.
-int ScreenWindowProc(const SDL_Event& event);
 
 // What the frame holds, for tests and screenshots.
 bool ScreenActive();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/run.h"
 #include "host/screenshot.h"
 #include "winglow/flare.h"
 #include "winglow/frame.h"
@@ -25,7 +26,9 @@ constexpr int kExitNoDisplay = -1;  // seen by the shell as 255
 // wraps as such a count does.
 float TimerSeconds() {
   timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
+  // A system without a boot-time clock (the browser) counts from whenever
+  // its monotonic clock started.
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
   const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
   return static_cast<float>(static_cast<uint32_t>(ms) / 1000.0);
 }
@@ -43,9 +46,7 @@ bool WriteScreenshot(const std::string& path) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunWinglow(int argc, char** argv) {
   host::CommandLine commandLine({.name = "winglow",
                                  .summary = "A lens flare swinging around the screen centre",
                                  .usesFrames = true,
@@ -94,4 +95,10 @@ int main(int argc, char** argv) {
   const bool written = WriteScreenshot(options.screenshotFile);
   CloseScreen();
   return written ? host::kExitOk : host::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return host::finishMain(RunWinglow(argc, argv));
 }

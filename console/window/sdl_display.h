@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/window/picture.h"
+#include "console/picture.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
 

@@ -1,6 +1,7 @@
-// The window's copy of the picture: the last model it showed and its pixels.
+// A back-end's copy of the picture (the window's, the canvas's): the last
+// model it showed and its pixels.
 // Each update redraws only what changed since, and says which pixel rows
-// changed, so that only those go to the graphics card.
+// changed, so that only those are sent on.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 #include "console/screen.h"
 
-namespace pc::window {
+namespace pc {
 
 // Pixel rows [first, end).
 struct RowSpan {
@@ -46,4 +47,4 @@ class Picture {
   long long frameRowsRedrawn_ = 0;
 };
 
-}  // namespace pc::window
+}  // namespace pc

@@ -1,11 +1,11 @@
-#include "console/window/picture.h"
+#include "console/picture.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "console/render.h"
 
-namespace pc::window {
+namespace pc {
 
 RowSpan Picture::update(const ScreenModel& screen) {
   const bool sameShape = valid_ && shown_.mode == screen.mode && shown_.cols == screen.cols &&
@@ -86,4 +86,4 @@ RowSpan Picture::updateFrame(const ScreenModel& screen) {
   return span;
 }
 
-}  // namespace pc::window
+}  // namespace pc

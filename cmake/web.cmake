@@ -1,0 +1,51 @@
+# The browser build, with Debian's emscripten. Every library compiles to
+# WebAssembly from the same sources; each program is linked twice: for the
+# page (a module the page starts on a canvas, saves in the browser's
+# storage) and for node (the same code on the real file system, for tests).
+
+# CLI11 is one folder of headers; the cross build may not search the build
+# machine's include folder as a whole (its C library would come along), so
+# it sees that folder alone.
+find_path(SUITE_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(cli11_root ${PROJECT_BINARY_DIR}/cli11)
+file(MAKE_DIRECTORY ${cli11_root})
+file(CREATE_LINK ${SUITE_CLI11_INCLUDE}/CLI ${cli11_root}/CLI SYMBOLIC)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_root})
+
+# The console's end of a run is an exception, so exceptions must work; the
+# blocking waits (a key, the retrace, a present) stay blocking loops and
+# give the browser its turn through asyncify. The game's calls go deep, so
+# the stack asyncify saves them on is larger than its default.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+                 -sEXIT_RUNTIME=1)
+
+# The linker's JavaScript optimiser needs acorn, which Debian keeps in its
+# own node folder.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+set(SUITE_WEB_SITE ${PROJECT_BINARY_DIR}/site CACHE INTERNAL "")
+set(SUITE_WEB_NODE ${PROJECT_BINARY_DIR}/node CACHE INTERNAL "")
+
+# suite_web_program(TARGET OUTPUT) links TARGET's objects a second time for
+# node as node/OUTPUT.js, and puts the page's link into the site as
+# OUTPUT.js and OUTPUT.wasm.
+function(suite_web_program target output)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX ".js"
+                                             RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMODULARIZE=1
+                      -sEXPORT_NAME=start_${output} -lidbfs.js
+                      "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS]")
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  add_executable(${target}_node ${sources})
+  target_link_libraries(${target}_node PRIVATE ${libraries})
+  if(definitions)
+    target_compile_definitions(${target}_node PRIVATE ${definitions})
+  endif()
+  set_target_properties(${target}_node PROPERTIES OUTPUT_NAME ${output} SUFFIX ".js"
+                                                  RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_NODE})
+  target_link_options(${target}_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
+endfunction()

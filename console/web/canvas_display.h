@@ -1,0 +1,37 @@
+// The browser back-end: the screen painted into the page's canvas through
+// console/render, keys from the canvas's keyboard events. Built with
+// emscripten only; the page gives the module its canvas.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/display.h"
+#include "console/picture.h"
+
+namespace pc::web {
+
+class CanvasDisplay final : public Display {
+ public:
+  CanvasDisplay();
+  ~CanvasDisplay() override;
+  CanvasDisplay(const CanvasDisplay&) = delete;
+  CanvasDisplay& operator=(const CanvasDisplay&) = delete;
+
+  void present(const ScreenModel& screen) override;
+  void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
+
+ private:
+  // Hands every key press the page has queued to the sink; true when there
+  // was one that meant something.
+  bool deliver(InputSink& sink);
+
+  Picture picture_;
+  std::vector<uint8_t> rgba_;
+  double lastYield_ = 0;
+};
+
+// True when the module runs in a page that gave it a canvas (not in node).
+bool canvasAvailable();
+
+}  // namespace pc::web

@@ -1,0 +1,142 @@
+#include "web_canvas/canvas.h"
+
+#include <emscripten.h>
+
+namespace web_canvas {
+
+namespace {
+
+// Key presses wait in a queue until the program asks for them; a program
+// waiting for one sleeps on a promise the next key press keeps.
+EM_JS(void, canvas_listen, (), {
+  Module.suiteEvents = [];
+  Module.suiteWake = null;
+  Module.suiteKeyDown = (e) => {
+    if (e.altKey && e.key === 'Enter') {
+      e.preventDefault();
+      if (!e.repeat) {
+        const box = Module['canvas'].parentElement || Module['canvas'];
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (box.requestFullscreen) box.requestFullscreen();
+      }
+      return;
+    }
+    const ctrlC = e.ctrlKey && (e.key === 'c' || e.key === 'C' || e.key === 'Pause');
+    if (e.metaKey || (e.ctrlKey && !e.altKey && !ctrlC)) return;
+    e.preventDefault();
+    const chars = Array.from(e.key);
+    Module.suiteEvents.push({
+      name : e.key,
+      character : chars.length === 1 ? e.key.codePointAt(0) : 0,
+      flags : (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.metaKey ? 4 : 0)
+    });
+    if (Module.suiteWake) Module.suiteWake();
+  };
+  Module.suiteFocus = () => Module['canvas'].focus();
+  const canvas = Module['canvas'];
+  canvas.addEventListener('keydown', Module.suiteKeyDown);
+  canvas.addEventListener('mousedown', Module.suiteFocus);
+  canvas.focus();
+});
+
+EM_JS(void, canvas_unlisten, (), {
+  Module['canvas'].removeEventListener('keydown', Module.suiteKeyDown);
+  Module['canvas'].removeEventListener('mousedown', Module.suiteFocus);
+  Module.suiteWake = null;
+});
+
+// The next key press: its name into `name`, its modifiers into `flags`;
+// returns its character, 0 for none, or -1 when the queue is empty.
+EM_JS(int, canvas_next_event, (char* name, int size, int* flags), {
+  const e = Module.suiteEvents.shift();
+  if (!e) return -1;
+  stringToUTF8(e.name, name, size);
+  HEAP32[flags >> 2] = e.flags;
+  return e.character;
+});
+
+EM_ASYNC_JS(void, canvas_wait, (double ms), {
+  if (Module.suiteEvents.length) return;
+  await new Promise((resolve) => {
+    let timer = null;
+    Module.suiteWake = () => {
+      Module.suiteWake = null;
+      if (timer !== null) clearTimeout(timer);
+      resolve();
+    };
+    if (ms >= 0) timer = setTimeout(Module.suiteWake, ms);
+  });
+});
+
+// A message to itself comes back at once, without the minimum delay that
+// nested timers get, so a busy program gives up almost nothing.
+EM_ASYNC_JS(void, canvas_yield, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+});
+
+EM_JS(void, canvas_paint, (const uint8_t* rgba, int width, int height, int first, int end), {
+  const canvas = Module['canvas'];
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  if (!Module.suiteContext || Module.suiteContext.canvas !== canvas)
+    Module.suiteContext = canvas.getContext('2d');
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  Module.suiteContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width,
+                                   end - first);
+});
+
+EM_JS(int, canvas_available, (), {
+  return (typeof document !== 'undefined' && Module['canvas']) ? 1 : 0;
+});
+
+}  // namespace
+
+bool available() {
+  return canvas_available() != 0;
+}
+
+void listen() {
+  canvas_listen();
+}
+
+void unlisten() {
+  canvas_unlisten();
+}
+
+std::optional<KeyPress> nextKeyPress() {
+  char name[64];
+  int flags = 0;
+  const int character = canvas_next_event(name, sizeof name, &flags);
+  if (character < 0) return std::nullopt;
+  return KeyPress{name, static_cast<char32_t>(character), (flags & 1) != 0, (flags & 2) != 0,
+                  (flags & 4) != 0};
+}
+
+void waitForKeyPress(std::optional<double> milliseconds) {
+  canvas_wait(milliseconds ? *milliseconds : -1.0);
+}
+
+void yieldToBrowser() {
+  canvas_yield();
+}
+
+void paint(const uint32_t* pixels, int width, int height, int first, int end,
+           std::vector<uint8_t>& rgba) {
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(end) * width; ++i) {
+    const uint32_t p = pixels[i];
+    rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba[i * 4 + 3] = 255;
+  }
+  canvas_paint(rgba.data(), width, height, first, end);
+}
+
+}  // namespace web_canvas

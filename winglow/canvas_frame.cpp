@@ -1,0 +1,83 @@
+// winglow's display frame in the browser: the screen buffer painted onto
+// the page's canvas once per frame. Escape closes the screen as it does on
+// the desktop; the page shows the picture at the canvas's 4:3 shape.
+#include <vector>
+
+#include "web_canvas/canvas.h"
+#include "winglow/frame.h"
+
+namespace winglow {
+
+namespace {
+
+struct Frame {
+  ScreenSettings settings;
+  int width = 0, height = 0;
+  bool active = false;
+  int framesDrawn = 0;
+  std::vector<uint8_t> rgba;
+};
+
+Frame frame;
+
+[[noreturn]] void EndByUser() {
+  CloseScreen();
+  throw ScreenClosed{0};
+}
+
+}  // namespace
+
+void ConfigureScreen(const ScreenSettings& settings) {
+  frame.settings = settings;
+}
+
+int OpenScreen(const char*, int width, int height) {
+  // Headless there is nothing to paint on, and node has no canvas.
+  if (frame.settings.headless || !web_canvas::available()) return 0;
+  frame.width = width;
+  frame.height = height;
+  frame.framesDrawn = 0;
+  web_canvas::listen();
+  frame.active = true;
+  return 1;
+}
+
+int PresentFrame(const int32_t* buffer) {
+  if (!frame.active) return 0;
+  while (const auto press = web_canvas::nextKeyPress())
+    if (press->name == "Escape" || press->name == "Esc") EndByUser();
+  web_canvas::paint(reinterpret_cast<const uint32_t*>(buffer), frame.width, frame.height, 0,
+                    frame.height, frame.rgba);
+  ++frame.framesDrawn;
+  // The desktop frame yields the processor once a frame; here the browser
+  // gets its turn, paints, and hands over the keys.
+  web_canvas::yieldToBrowser();
+  return 1;
+}
+
+void CloseScreen() {
+  if (frame.active) web_canvas::unlisten();
+  frame.active = false;
+}
+
+bool ScreenActive() {
+  return frame.active;
+}
+int ScreenFramesDrawn() {
+  return frame.framesDrawn;
+}
+const PixelLayout* ScreenLayout() {
+  return nullptr;
+}
+
+std::vector<uint8_t> CaptureScreenRgb(const int32_t* buffer) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(frame.width) * frame.height * 3);
+  for (size_t i = 0; i < rgb.size() / 3; ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(buffer[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(buffer[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(buffer[i]);
+  }
+  return rgb;
+}
+
+}  // namespace winglow
