@@ -37,6 +37,15 @@ class Descriptor {
   int fd_;
 };
 
+// A rename or a removal lives in the directory; flushing it makes the change
+// survive a crash, so that a loaded game is not there to be resumed again.
+// (In the browser, flushing is what writes the folder back to the page's
+// lasting storage.)
+void flushDirectory(const std::string& directory) {
+  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+}
+
 std::string directoryOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -223,17 +232,17 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (!file.close()) return fail("cannot close " + temporary);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename to " + path);
 
-  // The rename itself lives in the directory; flushing it makes the new name
-  // survive a crash. The file is already in place, so a directory that cannot
-  // be flushed is not a failure of the save.
-  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
+  // The file is already in place, so a directory that cannot be flushed is
+  // not a failure of the save.
+  flushDirectory(directory);
   return true;
 }
 
 RemoveStatus removeFile(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return RemoveStatus::Removed;
-  return errno == ENOENT ? RemoveStatus::Missing : RemoveStatus::Refused;
+  if (::unlink(path.c_str()) != 0)
+    return errno == ENOENT ? RemoveStatus::Missing : RemoveStatus::Refused;
+  flushDirectory(directoryOf(path));
+  return RemoveStatus::Removed;
 }
 
 }  // namespace game
