@@ -36,7 +36,7 @@ function(suite_web_program target output)
                                              RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMODULARIZE=1
                       -sEXPORT_NAME=start_${output} -lidbfs.js
-                      "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS]")
+                      "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]")
   get_target_property(sources ${target} SOURCES)
   get_target_property(libraries ${target} LINK_LIBRARIES)
   get_target_property(definitions ${target} COMPILE_DEFINITIONS)
@@ -47,5 +47,7 @@ function(suite_web_program target output)
   endif()
   set_target_properties(${target}_node PROPERTIES OUTPUT_NAME ${output} SUFFIX ".js"
                                                   RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_NODE})
-  target_link_options(${target}_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
+  target_link_options(${target}_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1
+                      --js-library=${PROJECT_SOURCE_DIR}/web/node_fsync.js)
+  set_property(TARGET ${target}_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_fsync.js)
 endfunction()

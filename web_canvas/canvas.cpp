@@ -57,10 +57,13 @@ EM_JS(int, canvas_next_event, (char* name, int size, int* flags), {
 
 EM_ASYNC_JS(void, canvas_wait, (double ms), {
   if (Module.suiteEvents.length) return;
+  // Whether the program sleeps until a key, for whoever looks at the page.
+  Module.suiteWaiting = ms < 0;
   await new Promise((resolve) => {
     let timer = null;
     Module.suiteWake = () => {
       Module.suiteWake = null;
+      Module.suiteWaiting = false;
       if (timer !== null) clearTimeout(timer);
       resolve();
     };

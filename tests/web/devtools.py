@@ -1,0 +1,219 @@
+"""A small client of the DevTools protocol: one headless Chromium with a
+fresh profile, one page, and the site served on 127.0.0.1."""
+
+import asyncio
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websockets
+
+CHROMIUM = os.environ.get("SUITE_CHROMIUM", "/usr/bin/chromium")
+
+# Keys by their names in key scripts: the event's key, code and key code.
+NAMED_KEYS = {
+    "Enter": ("Enter", "Enter", 13, "\r"),
+    "Esc": ("Escape", "Escape", 27, ""),
+    "Backspace": ("Backspace", "Backspace", 8, ""),
+    "Tab": ("Tab", "Tab", 9, ""),
+    "Space": (" ", "Space", 32, " "),
+    "Up": ("ArrowUp", "ArrowUp", 38, ""),
+    "Down": ("ArrowDown", "ArrowDown", 40, ""),
+    "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "Right": ("ArrowRight", "ArrowRight", 39, ""),
+}
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    """The site on a free port of 127.0.0.1, in a thread of this process."""
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    def __init__(self, site):
+        self.server = serve(site)
+        self.origin = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.profile = tempfile.mkdtemp(prefix="suite-chromium-")
+        args = [CHROMIUM, "--headless=new", "--disable-gpu", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-first-run",
+                "--no-default-browser-check", "--remote-debugging-port=0",
+                "--user-data-dir=" + self.profile, "--window-size=1024,768", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        text=True)
+        address = None
+        deadline = time.monotonic() + 60
+        while address is None and time.monotonic() < deadline:
+            line = self.process.stderr.readline()
+            if not line:
+                break
+            found = re.search(r"DevTools listening on (ws://\S+)", line)
+            if found:
+                address = found.group(1)
+        if address is None:
+            self.close()
+            raise RuntimeError("chromium did not start")
+        # Chromium goes on writing to stderr; keep reading so it never blocks.
+        threading.Thread(target=self.process.stderr.read, daemon=True).start()
+        self.loop = asyncio.new_event_loop()
+        asyncio.set_event_loop(self.loop)
+        self.next_id = 0
+        self.pending = {}
+        self.socket = self.run(self.connect(address))
+        self.reader = self.loop.create_task(self.read())
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.call("Page.enable", session=self.session)
+        self.call("Runtime.enable", session=self.session)
+        self.call("Performance.enable", session=self.session)
+
+    def run(self, coroutine):
+        return self.loop.run_until_complete(coroutine)
+
+    @staticmethod
+    async def connect(address):
+        return await websockets.connect(address, max_size=None)
+
+    async def read(self):
+        async for text in self.socket:
+            message = json.loads(text)
+            future = self.pending.pop(message.get("id"), None)
+            if future is not None and not future.done():
+                future.set_result(message)
+
+    async def send(self, method, params, session):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        future = self.loop.create_future()
+        self.pending[self.next_id] = future
+        await self.socket.send(json.dumps(message))
+        reply = await asyncio.wait_for(future, 60)
+        if "error" in reply:
+            raise RuntimeError("%s: %s" % (method, reply["error"]))
+        return reply["result"]
+
+    def call(self, method, session=None, **params):
+        return self.run(self.send(method, params, session))
+
+    def page(self, method, **params):
+        return self.call(method, session=self.session, **params)
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (awaited)."""
+        result = self.page("Runtime.evaluate", expression=expression, awaitPromise=True,
+                           returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.05)
+        raise AssertionError("still not true after %ss: %s" % (timeout, expression))
+
+    def open(self, query):
+        self.page("Page.navigate", url=self.origin + "index.html" + query)
+        self.wait_for("document.readyState === 'complete' && !!document.body.dataset.state")
+
+    def press(self, key, ctrl=False):
+        if key in NAMED_KEYS:
+            name, code, key_code, text = NAMED_KEYS[key]
+        else:
+            name, text = key, key
+            code = "Key" + key.upper() if key.isalpha() and key.isascii() else ""
+            key_code = ord(key.upper()) if key.isascii() else 0
+        event = {"key": name, "code": code, "windowsVirtualKeyCode": key_code,
+                 "modifiers": 2 if ctrl else 0}
+        if text and not ctrl:
+            event["text"] = text
+        self.page("Input.dispatchKeyEvent", type="keyDown", **event)
+        self.page("Input.dispatchKeyEvent", type="keyUp", **event)
+
+    def type(self, script):
+        """Presses the keys of a key script's text ({Enter}, {Right}, ...)."""
+        for token in re.findall(r"\{[A-Za-z]+\}|.", script, re.S):
+            self.press(token[1:-1] if len(token) > 2 and token[0] == "{" else token)
+
+    def canvas_pixels(self):
+        """The canvas as RGBA bytes, with its width and height."""
+        found = self.evaluate("""(() => {
+            const c = document.getElementById('canvas');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 32768)
+              s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+            return [c.width, c.height, btoa(s)];
+        })()""")
+        return found[0], found[1], base64.b64decode(found[2])
+
+    def png_pixels(self, path):
+        """A PNG file decoded by the browser, as RGBA bytes with its size."""
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode()
+        found = self.evaluate("""(async () => {
+            const image = new Image();
+            image.src = 'data:image/png;base64,%s';
+            await image.decode();
+            const c = document.createElement('canvas');
+            c.width = image.width;
+            c.height = image.height;
+            const g = c.getContext('2d');
+            g.drawImage(image, 0, 0);
+            const d = g.getImageData(0, 0, c.width, c.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 32768)
+              s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+            return [c.width, c.height, btoa(s)];
+        })()""" % data)
+        return found[0], found[1], base64.b64decode(found[2])
+
+    def script_seconds(self):
+        """The page's time spent running script and tasks so far."""
+        metrics = {m["name"]: m["value"] for m in self.page("Performance.getMetrics")["metrics"]}
+        return metrics["TaskDuration"]
+
+    def close(self):
+        if getattr(self, "loop", None) is not None:
+            try:
+                self.call("Browser.close")
+            except Exception:
+                pass
+            self.reader.cancel()
+            try:
+                self.run(self.socket.close())
+            except Exception:
+                pass
+            self.loop.close()
+            self.loop = None
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.profile, ignore_errors=True)
