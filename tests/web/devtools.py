@@ -135,7 +135,8 @@ class Browser:
 
     def open(self, query):
         self.page("Page.navigate", url=self.origin + "index.html" + query)
-        self.wait_for("document.readyState === 'complete' && !!document.body.dataset.state")
+        self.wait_for("document.readyState === 'complete' && location.search === %s && "
+                      "!!document.body && !!document.body.dataset.state" % json.dumps(query))
 
     def press(self, key, ctrl=False):
         if key in NAMED_KEYS:

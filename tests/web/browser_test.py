@@ -1,0 +1,147 @@
+"""The site in a real headless Chromium: the canvas shows what the native
+build draws, saves outlive a reload, effects break, flares animate and end,
+and the start list opens every program."""
+
+import hashlib
+import os
+import shutil
+import tempfile
+import time
+import unittest
+
+import devtools
+import runs
+
+SITE = os.path.join(runs.WEB, "site")
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = devtools.Browser(SITE)
+        cls.native_dir = tempfile.mkdtemp(prefix="suite-native-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.native_dir, ignore_errors=True)
+
+    def native_png(self, seed, keys, name):
+        """The native build's PNG of the screen the keys end on."""
+        script = os.path.join(self.native_dir, name + ".keys")
+        with open(script, "w") as f:
+            f.write(keys)
+        png = os.path.join(self.native_dir, name + ".png")
+        run = runs.native("tarnhollow", ["--display=headless", "--seed=%d" % seed,
+                                         "--keys=" + script, "--screenshot=" + png],
+                          cwd=self.native_dir)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return self.browser.png_pixels(png)
+
+    def same_picture(self, got, want):
+        self.assertEqual(got[:2], want[:2])
+        differ = sum(1 for i in range(0, len(want[2]), 4) if got[2][i:i + 4] != want[2][i:i + 4])
+        self.assertEqual(differ, 0, "%d of %d pixels differ" % (differ, len(want[2]) // 4))
+
+    def settled(self):
+        """Waits until the program took every key and sleeps for the next."""
+        self.browser.wait_for("!!window.suiteModule && window.suiteModule.suiteWaiting === true && "
+                              "window.suiteModule.suiteEvents.length === 0")
+
+    def play(self, seed, keys):
+        self.browser.type(keys)
+        self.settled()
+        return self.browser.canvas_pixels()
+
+    def open_game(self, seed):
+        self.browser.open("?program=tarnhollow&seed=%d" % seed)
+        self.settled()
+
+    def ended(self):
+        self.browser.wait_for("document.body.dataset.state === 'ended'")
+        self.assertEqual(self.browser.evaluate("document.getElementById('message').textContent"),
+                         "Press any key to start again")
+
+    def test_game_shows_the_native_pixels_and_rests_while_waiting(self):
+        self.open_game(7)
+        # Waiting for a key costs the page nothing.
+        before = self.browser.script_seconds()
+        time.sleep(1)
+        self.assertLess(self.browser.script_seconds() - before, 0.2)
+        keys = runs.GAME_START + "{Right} {Down} {Left} H"
+        self.same_picture(self.play(7, keys), self.native_png(7, keys, "moves"))
+
+    def test_save_reload_and_load(self):
+        shutil.rmtree(self.native_dir)
+        os.mkdir(self.native_dir)
+        self.native_png(7, runs.SAVE, "save")
+        self.open_game(7)
+        # The final statistics wait for a key, then the game is over.
+        self.browser.type(runs.SAVE + "x")
+        self.ended()
+        # A fresh page: only the browser's storage holds the game now.
+        self.open_game(7)
+        self.same_picture(self.play(7, runs.LOAD), self.native_png(7, runs.LOAD, "load"))
+        # The load took the save away, here as in the folder.
+        self.open_game(7)
+        self.same_picture(self.play(7, runs.LOAD), self.native_png(7, runs.LOAD, "gone"))
+
+    def test_effects_break_on_ctrl_c_and_start_again(self):
+        for effect in ("cinderpit", "snowcells"):
+            with self.subTest(effect=effect):
+                self.browser.open("?program=%s&dump=1" % effect)
+                self.browser.wait_for("document.body.dataset.state === 'running'")
+                time.sleep(0.5)
+                self.browser.press("c", ctrl=True)
+                self.ended()
+                dump = self.browser.evaluate("document.getElementById('dump').textContent")
+                self.assertIn("*Break*", "".join(runs.screen_text(dump)))
+                self.browser.press("x")
+                self.browser.wait_for("document.body.dataset.runs === '2' && "
+                                      "document.body.dataset.state === 'running'")
+
+    def test_flares_animate_and_end_on_their_keys(self):
+        for program, others, key in (("glarebloom", [], "x"), ("winglow", ["x", "Enter"], "Esc")):
+            with self.subTest(program=program):
+                self.browser.open("?program=" + program)
+                self.browser.wait_for("document.body.dataset.state === 'running' && "
+                                      "document.getElementById('canvas').width === 320")
+                # Two reads a little apart show different pictures.
+                seen = set()
+                for _ in range(20):
+                    seen.add(hashlib.sha1(self.browser.canvas_pixels()[2]).digest())
+                    if len(seen) > 1:
+                        break
+                    time.sleep(0.1)
+                self.assertGreater(len(seen), 1)
+                for other in others:
+                    self.browser.press(other)
+                time.sleep(0.2)
+                self.assertEqual(self.browser.evaluate("document.body.dataset.state"), "running")
+                self.browser.press(key)
+                self.ended()
+
+    # The picture each program starts with: its screen's own pixel size.
+    SIZES = {"tarnhollow": (320, 200), "glarebloom": (320, 200), "winglow": (320, 240),
+             "cinderpit": (640, 400), "sodweave": (640, 344), "tidecell": (640, 344),
+             "dropvista": (640, 400), "emberchute": (640, 400), "snowcells": (640, 400)}
+
+    def test_start_list_opens_each_program(self):
+        self.browser.open("")
+        links = self.browser.evaluate(
+            "Array.from(document.querySelectorAll('#programs a'), a => a.href)")
+        self.assertEqual(len(links), 9)
+        for link in links:
+            name = link.split("program=")[1]
+            with self.subTest(program=name):
+                self.browser.page("Page.navigate", url=link)
+                width, height = self.SIZES[name]
+                self.browser.wait_for(
+                    "!!document.body && document.body.dataset.state === 'running' && "
+                    "document.getElementById('name').textContent === '%s' && "
+                    "document.getElementById('canvas').width === %d && "
+                    "document.getElementById('canvas').height === %d" % (name, width, height))
+
+
+if __name__ == "__main__":
+    unittest.main()
