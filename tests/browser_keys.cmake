@@ -1,0 +1,1 @@
+suite_test(browser_keys_test SOURCES browser_keys_test.cpp LIBS console_browser_keys)
