@@ -17,6 +17,11 @@ bool writePng(const std::string&, int, int, const std::vector<uint8_t>&, std::st
   error = "this build writes no PNG files";
   return false;
 }
+
+bool readPng(const std::string&, int&, int&, std::vector<uint8_t>&, std::string& error) {
+  error = "this build reads no PNG files";
+  return false;
+}
 #else
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
               std::string& error) {
@@ -54,7 +59,6 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   }
   return true;
 }
-#endif
 
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
              std::string& error) {
@@ -75,6 +79,7 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
   }
   return true;
 }
+#endif
 
 bool writeScreenshot(const pc::ScreenModel& screen, const std::string& path, std::string& error) {
   std::vector<uint32_t> argb;

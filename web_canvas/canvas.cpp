@@ -6,35 +6,36 @@ namespace web_canvas {
 
 namespace {
 
+// The JavaScript below is the page's side; clang-format would take it for
+// C++ and break it.
+// clang-format off
 // Key presses wait in a queue until the program asks for them; a program
 // waiting for one sleeps on a promise the next key press keeps.
 EM_JS(void, canvas_listen, (), {
   Module.suiteEvents = [];
   Module.suiteWake = null;
-  Module.suiteKeyDown = (e) = > {
-    if (e.altKey&& e.key == = 'Enter') {
+  Module.suiteKeyDown = (e) => {
+    if (e.altKey && e.key === 'Enter') {
       e.preventDefault();
       if (!e.repeat) {
         const box = Module['canvas'].parentElement || Module['canvas'];
-        if (document.fullscreenElement)
-          document.exitFullscreen();
-        else if (box.requestFullscreen)
-          box.requestFullscreen();
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (box.requestFullscreen) box.requestFullscreen();
       }
       return;
     }
-    const ctrlC = e.ctrlKey && (e.key == = 'c' || e.key == = 'C' || e.key == = 'Pause');
+    const ctrlC = e.ctrlKey && (e.key === 'c' || e.key === 'C' || e.key === 'Pause');
     if (e.metaKey || (e.ctrlKey && !e.altKey && !ctrlC)) return;
     e.preventDefault();
     const chars = Array.from(e.key);
     Module.suiteEvents.push({
       name : e.key,
-      character : chars.length == = 1 ? e.key.codePointAt(0) : 0,
+      character : chars.length === 1 ? e.key.codePointAt(0) : 0,
       flags : (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.metaKey ? 4 : 0)
     });
     if (Module.suiteWake) Module.suiteWake();
   };
-  Module.suiteFocus = () = > Module['canvas'].focus();
+  Module.suiteFocus = () => Module['canvas'].focus();
   const canvas = Module['canvas'];
   canvas.addEventListener('keydown', Module.suiteKeyDown);
   canvas.addEventListener('mousedown', Module.suiteFocus);
@@ -61,12 +62,12 @@ EM_ASYNC_JS(void, canvas_wait, (double ms), {
   if (Module.suiteEvents.length) return;
   // Whether the program sleeps until a key, for whoever looks at the page.
   Module.suiteWaiting = ms < 0;
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     let timer = null;
-    Module.suiteWake = () = > {
+    Module.suiteWake = () => {
       Module.suiteWake = null;
       Module.suiteWaiting = false;
-      if (timer != = null) clearTimeout(timer);
+      if (timer !== null) clearTimeout(timer);
       resolve();
     };
     if (ms >= 0) timer = setTimeout(Module.suiteWake, ms);
@@ -76,28 +77,31 @@ EM_ASYNC_JS(void, canvas_wait, (double ms), {
 // A message to itself comes back at once, without the minimum delay that
 // nested timers get, so a busy program gives up almost nothing.
 EM_ASYNC_JS(void, canvas_yield, (), {
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () = > resolve();
+    channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(null);
   });
 });
 
 EM_JS(void, canvas_paint, (const uint8_t* rgba, int width, int height, int first, int end), {
   const canvas = Module['canvas'];
-  if (canvas.width != = width || canvas.height != = height) {
+  if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
   }
-  if (!Module.suiteContext || Module.suiteContext.canvas != = canvas)
+  if (!Module.suiteContext || Module.suiteContext.canvas !== canvas)
     Module.suiteContext = canvas.getContext('2d');
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   Module.suiteContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width,
                                    end - first);
 });
 
-EM_JS(int, canvas_available, (),
-      { return (typeof document != = 'undefined' && Module['canvas']) ? 1 : 0; });
+EM_JS(int, canvas_available, (), {
+  return (typeof document !== 'undefined' && Module['canvas']) ? 1 : 0;
+});
+
+// clang-format on
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // winglow's display frame in the browser: the screen buffer painted onto
 // the page's canvas once per frame. Escape closes the screen as it does on
 // the desktop; the page shows the picture at the canvas's 4:3 shape.
+#include <string>
 #include <vector>
 
 #include "web_canvas/canvas.h"
@@ -16,6 +17,8 @@ struct Frame {
   bool active = false;
   int framesDrawn = 0;
   std::vector<uint8_t> rgba;
+  std::string failure;
+  std::string notice;  // the canvas never cuts the picture down: always empty
 };
 
 Frame frame;
@@ -33,13 +36,25 @@ void ConfigureScreen(const ScreenSettings& settings) {
 
 int OpenScreen(const char*, int width, int height) {
   // Headless there is nothing to paint on, and node has no canvas.
-  if (frame.settings.headless || !web_canvas::available()) return 0;
+  frame.failure.clear();
+  if (frame.settings.headless || !web_canvas::available()) {
+    frame.failure = "there is no canvas to show the picture on (only the page has one)";
+    return 0;
+  }
   frame.width = width;
   frame.height = height;
   frame.framesDrawn = 0;
   web_canvas::listen();
   frame.active = true;
   return 1;
+}
+
+const std::string& ScreenFailure() {
+  return frame.failure;
+}
+
+const std::string& ScreenNotice() {
+  return frame.notice;
 }
 
 int PresentFrame(const int32_t* buffer) {
