@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "console/cp437.h"
 #include "console/palette.h"
 
 namespace host {
@@ -67,6 +68,33 @@ std::string screenDump(const pc::ScreenModel& screen) {
     out += '\n';
   }
   return out;
+}
+
+std::string screenText(const pc::ScreenModel& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.rows; ++row) {
+    std::string line;
+    size_t kept = 0;  // the length up to the last glyph that is not blank
+    for (int col = 1; col <= screen.cols; ++col) {
+      const uint8_t glyph = screen.at(row, col).glyph;
+      // Codes 0 and 255 draw nothing, as the blank does.
+      const char32_t c = glyph == 0 || glyph == 255 ? U' ' : pc::cp437ToUnicode(glyph);
+      if (c < 0x80) {
+        line += static_cast<char>(c);
+      } else if (c < 0x800) {
+        line += static_cast<char>(0xC0 | (c >> 6));
+        line += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        line += static_cast<char>(0xE0 | (c >> 12));
+        line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        line += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      if (c != U' ') kept = line.size();
+    }
+    line.resize(kept);
+    text += line + "\n";
+  }
+  return text;
 }
 
 bool readScreenDump(std::string_view text, pc::ScreenModel& screen, std::string& error) {

@@ -11,6 +11,10 @@ namespace host {
 
 std::string screenDump(const pc::ScreenModel& screen);
 
+// The screen as a person reads it: UTF-8 text, one line per row, each
+// glyph as its Unicode character, blanks at the ends of rows left out.
+std::string screenText(const pc::ScreenModel& screen);
+
 // Reads a dump back into a model: the mode, the size, the cursor, the
 // palette line of mode 0 and every cell. The dump holds no colours of the
 // DAC, so the model gets the mode's default DAC (and, in mode 13, a black

@@ -120,10 +120,14 @@ CommandLine::CommandLine(const ProgramInfo& info)
     app.add_option("--dump", options_.dumpFile,
                    "write the screen dump to FILE at the end (- = stdout)")
         ->type_name("FILE");
+    app.add_option("--dump-text", options_.dumpTextFile,
+                   "write the screen as UTF-8 text to FILE at the end (- = stdout)")
+        ->type_name("FILE");
   } else {
     // Known, so that the refusal can say why, but kept out of the help.
     app.add_option("--keys", options_.keysFile)->group("");
     app.add_option("--dump", options_.dumpFile)->group("");
+    app.add_option("--dump-text", options_.dumpTextFile)->group("");
   }
   app.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
       ->type_name("FILE");
@@ -152,6 +156,9 @@ CommandLine::CommandLine(const ProgramInfo& info)
       ->check(wholeNumber(1, 16, "a whole number from 1 to 16"))
       ->type_name("N");
   app.add_flag("--fullscreen", options_.fullscreen, "start in full screen");
+  if (info.textScreen)
+    app.add_flag("--narrow", options_.narrow,
+                 "terminal: the 40-column screen at one terminal column a cell");
   if (!info.helpEpilogue.empty()) app.footer(info.helpEpilogue);
 }
 
@@ -191,7 +198,7 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
     return kExitUsage;
   }
   if (!textScreen_)
-    for (const char* name : {"--keys", "--dump"})
+    for (const char* name : {"--keys", "--dump", "--dump-text"})
       if (app.count(name) > 0) {
         std::cerr << app.get_name() << ": " << name << " does not apply to " << app.get_name()
                   << ", which has no text screen\n";

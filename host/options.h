@@ -31,6 +31,7 @@ struct RunOptions {
   DisplayKind display = DisplayKind::Auto;
   std::string keysFile;
   std::string dumpFile;
+  std::string dumpTextFile;  // the screen as UTF-8 text
   std::string screenshotFile;
   std::optional<long long> passes;
   std::optional<long long> frames;
@@ -39,6 +40,7 @@ struct RunOptions {
   std::string saveDir;  // empty: the current folder
   int scale = 0;
   bool fullscreen = false;
+  bool narrow = false;  // terminal: the 40-column grid one column a cell
 };
 
 // The shared options, and a program's own ones declared before parse().

@@ -64,14 +64,18 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       if (auto d = pc::makeWindowDisplay(window, error)) return d;
       throw Failure{error};
     case DisplayKind::Terminal:
-      if (auto d = pc::makeTerminalDisplay(error)) return d;
+      if (auto d = pc::makeTerminalDisplay(error, options.narrow)) return d;
       throw Failure{error};
     case DisplayKind::Auto:
       if (graphicalDesktop())
         if (auto d = pc::makeWindowDisplay(window, error)) return d;
-      if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO))
-        if (auto d = pc::makeTerminalDisplay(error)) return d;
-      // Nothing to show on and nobody to type: run unseen, as in a test.
+      if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor())
+        if (auto d = pc::makeTerminalDisplay(error, options.narrow)) return d;
+      // Nothing to show on and nobody to type: run unseen, as in a test,
+      // and say so, since the user may have expected to see something.
+      std::cerr << info.name
+                << ": no desktop and no terminal to show the screen on; running without a "
+                   "display\n";
       return std::make_unique<pc::HeadlessDisplay>();
   }
   return std::make_unique<pc::HeadlessDisplay>();
@@ -91,8 +95,7 @@ pc::KeyScript loadKeyScript(const std::string& path) {
   return script;
 }
 
-bool writeDump(const std::string& path, const pc::ScreenModel& screen) {
-  const std::string text = screenDump(screen);
+bool writeText(const std::string& path, const std::string& text) {
   if (path == "-") {
     std::cout << text << std::flush;
     return static_cast<bool>(std::cout);
@@ -148,8 +151,12 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     return kExitUsage;
   }
   if (!report.empty()) std::cerr << info.name << ": " << report << "\n";
-  if (!options.dumpFile.empty() && !writeDump(options.dumpFile, lastScreen)) {
+  if (!options.dumpFile.empty() && !writeText(options.dumpFile, screenDump(lastScreen))) {
     std::cerr << info.name << ": cannot write the screen dump to " << options.dumpFile << "\n";
+    return kExitUsage;
+  }
+  if (!options.dumpTextFile.empty() && !writeText(options.dumpTextFile, screenText(lastScreen))) {
+    std::cerr << info.name << ": cannot write the screen text to " << options.dumpTextFile << "\n";
     return kExitUsage;
   }
   if (!options.screenshotFile.empty()) {

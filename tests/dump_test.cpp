@@ -41,6 +41,24 @@ TEST(Dump, ModeThirteenHasNoPaletteLine) {
   EXPECT_EQ(dump.substr(0, 54), "screen mode=13 cols=40 rows=25\ncursor row=1 col=2\n41c8");
 }
 
+// The readable dump: one line a row, code page 437 as Unicode, the blanks
+// at the ends of rows left out.
+TEST(Dump, TextIsUtf8OneLineARow) {
+  pc::HeadlessDisplay display;
+  pc::SystemClock clock;
+  pc::Console con(display, clock);
+  con.setMode(13);
+  con.locate(2, 3);
+  con.printText("\xc9\xcd\xbb A\x01\x03\xe0");
+  con.locate(25, 40);
+  con.printText("\xdb");
+  const std::string text = host::screenText(con.screen());
+  std::string want = "\n  \u2554\u2550\u2557 A\u263a\u2665\u03b1\n";
+  for (int row = 3; row <= 24; ++row) want += "\n";
+  want += std::string(39, ' ') + "\u2588\n";
+  EXPECT_EQ(text, want);
+}
+
 // A screen with every glyph and attribute somewhere, the cursor moved and a
 // palette entry changed, read back from its dump, is the same screen, and
 // dumps again to the same text.

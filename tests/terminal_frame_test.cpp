@@ -194,6 +194,33 @@ TEST_F(TerminalFrame, FortyColumnsTakeTwoTerminalColumnsACell) {
   EXPECT_EQ(term.picture.at(5, 1), pc::makeTermCell(32, black, black));
 }
 
+// On 40 to 79 columns, or when asked for, the grid takes one column a cell.
+TEST_F(TerminalFrame, NarrowFortyColumnsTakeOneTerminalColumnACell) {
+  struct Case {
+    TermSize terminal;
+    bool asked, narrow;
+  };
+  for (const Case& c : std::vector<Case>{{{80, 25}, false, false},
+                                         {{79, 24}, false, true},
+                                         {{40, 24}, false, true},
+                                         {{39, 24}, false, false},
+                                         {{120, 40}, true, true}})
+    EXPECT_EQ(pc::narrowGrid(c.terminal, c.asked), c.narrow) << c.terminal.cols << c.asked;
+  con.setMode(13);
+  con.setColor(42);
+  con.locate(2, 3);
+  con.printText("\xcd\x01");
+  Terminal term({60, 25});
+  term.builder.build(con.screen(), term.encoder.size(), term.picture, true);
+  EXPECT_EQ(term.picture.width, 40);
+  EXPECT_EQ(term.picture.height, 25);
+  const pc::TermColour fg = pc::termColour(ColourMode::Indexed256, pc::vgaDefaultDac()[42]);
+  const pc::TermColour black = pc::termColourRgb(ColourMode::Indexed256, 0, 0, 0);
+  EXPECT_EQ(term.picture.at(2, 1), pc::makeTermCell(0xcd, fg, black));
+  EXPECT_EQ(term.picture.at(3, 1), pc::makeTermCell(0x01, fg, black));
+  EXPECT_EQ(pc::neededSize(con.screen(), true), (TermSize{40, 24}));
+}
+
 TEST_F(TerminalFrame, FortyColumnLinesAndBlocksCarryOnIntoTheRightColumn) {
   con.setMode(13);
   Terminal term({80, 25});

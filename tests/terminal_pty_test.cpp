@@ -463,6 +463,34 @@ TEST(TerminalPty, NotATerminalIsABadCommandLine) {
   EXPECT_NE(run.err.find("not a terminal"), std::string::npos) << run.err;
 }
 
+// A terminal that cannot move its cursor is refused with a reason, and
+// auto does not pick it.
+TEST(TerminalPty, ADumbTerminalIsRefused) {
+  setenv("TERM", "dumb", 1);
+  PtyRun asked(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy);
+  int status = asked.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(asked.output.find("TERM=dumb"), std::string::npos) << asked.output;
+  EXPECT_EQ(asked.output.find("\x1b[?1049h"), std::string::npos);
+  PtyRun automatic(testing_support::programPath("snowcells"), {"--passes=3"}, kRoomy);
+  status = automatic.finish();
+  unsetenv("TERM");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(automatic.output.find("\x1b[?1049h"), std::string::npos) << "took the terminal";
+  EXPECT_NE(automatic.output.find("running without a display"), std::string::npos);
+}
+
+// The game's 40-column screen on a 60-column terminal: one column a cell,
+// no notice.
+TEST(TerminalPty, ANarrowTerminalShowsTheFortyColumnScreen) {
+  PtyRun run(testing_support::programPath("tarnhollow"), {"--display=terminal"},
+             winsize{24, 60, 0, 0});
+  EXPECT_NE(run.readUntil("What is your name"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("needs a terminal"), std::string::npos);
+}
+
 // The back-end on a pseudo-terminal in this process; its output is read
 // away by a thread once the test starts draining.
 struct InProcess : testing::Test {

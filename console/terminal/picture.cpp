@@ -31,7 +31,11 @@ std::pair<uint8_t, uint8_t> doubledGlyphs(uint8_t glyph) {
   return {glyph, kBlankGlyph};
 }
 
-std::optional<TermSize> neededSize(const ScreenModel& screen) {
+bool narrowGrid(TermSize terminal, bool asked) {
+  return asked || (terminal.cols >= 40 && terminal.cols < 80);
+}
+
+std::optional<TermSize> neededSize(const ScreenModel& screen, bool narrow) {
   if (screen.mode == 13 && screen.framePainted) return std::nullopt;
   if (screen.cols == 40) {
     // The 40-column grid has no background colour, so a bottom row of
@@ -42,7 +46,8 @@ std::optional<TermSize> neededSize(const ScreenModel& screen) {
       const uint8_t glyph = screen.at(screen.rows, col).glyph;
       bottomBlank = bottomBlank && (glyph == kBlankGlyph || glyph == 0 || glyph == 255);
     }
-    return TermSize{80, bottomBlank ? screen.rows - 1 : screen.rows};
+    return TermSize{narrow ? screen.cols : 2 * screen.cols,
+                    bottomBlank ? screen.rows - 1 : screen.rows};
   }
   return TermSize{screen.cols, screen.rows};
 }
@@ -68,12 +73,13 @@ void PictureBuilder::refreshColours(const ScreenModel& screen) {
   primed_ = true;
 }
 
-void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, Picture& out) {
+void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, Picture& out,
+                           bool narrow) {
   refreshColours(screen);
   if (screen.mode == 13 && screen.framePainted) {
     buildPixels(screen, terminal, out);
   } else if (screen.cols == 40) {
-    buildDoubled(screen, out);
+    buildGrid40(screen, !narrow, out);
   } else {
     buildText(screen, out);
   }
@@ -91,17 +97,23 @@ void PictureBuilder::buildText(const ScreenModel& screen, Picture& out) {
   }
 }
 
-void PictureBuilder::buildDoubled(const ScreenModel& screen, Picture& out) {
-  // The 40-column grid of mode 13 in two terminal columns a cell, so that
-  // it keeps the PC's shape. Mode 13 has no background colour: black.
+void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, Picture& out) {
+  // The 40-column grid of mode 13, doubled in two terminal columns a cell
+  // so that it keeps the PC's shape, or narrow in one. Mode 13 has no
+  // background colour: black.
   const TermColour black = termColourRgb(mode_, 0, 0, 0);
-  out.width = screen.cols * 2;
+  const size_t across = doubled ? 2 : 1;
+  out.width = screen.cols * static_cast<int>(across);
   out.height = screen.rows;
   out.cells.resize(static_cast<size_t>(out.width * out.height));
   for (size_t i = 0; i < screen.cells.size(); ++i) {
     const Cell c = screen.cells[i];
     const TermColour fg =
         screen.mode == 13 ? colours_[c.attr] : colours_[screen.attributePalette[c.attr & 15]];
+    if (!doubled) {
+      out.cells[i] = makeTermCell(c.glyph, fg, black);
+      continue;
+    }
     const auto [left, right] = doubledGlyphs(c.glyph);
     out.cells[2 * i] = makeTermCell(left, fg, black);
     out.cells[2 * i + 1] = makeTermCell(right, fg, black);

@@ -49,10 +49,16 @@ struct TermSize {
   friend bool operator==(TermSize, TermSize) = default;
 };
 
+// Whether the 40-column grid is drawn one terminal column a cell instead of
+// two: when asked for, and on a terminal of 40 to 79 columns, where the
+// doubled grid does not fit but the narrow one does.
+bool narrowGrid(TermSize terminal, bool asked);
+
 // The terminal size a screen needs to be shown as the PC showed it, or
 // nothing when its picture scales to any size (the pixels of mode 13). A
-// 40-column grid whose bottom row is empty does without that row.
-std::optional<TermSize> neededSize(const ScreenModel& screen);
+// 40-column grid whose bottom row is empty does without that row; `narrow`
+// (see narrowGrid) halves its width.
+std::optional<TermSize> neededSize(const ScreenModel& screen, bool narrow = false);
 
 // The pixel picture's size in cells for a terminal: the 4:3 shape of the
 // PC's monitor, two pixels a cell, as large as fits.
@@ -62,14 +68,15 @@ class PictureBuilder {
  public:
   explicit PictureBuilder(ColourMode mode) : mode_(mode) {}
   ColourMode mode() const { return mode_; }
-  // Text screens become one cell per PC cell (two for a 40-column grid);
-  // a painted mode-13 frame becomes half-block cells that fill `terminal`.
-  void build(const ScreenModel& screen, TermSize terminal, Picture& out);
+  // Text screens become one cell per PC cell (two for a 40-column grid,
+  // unless `narrow`); a painted mode-13 frame becomes half-block cells that
+  // fill `terminal`, whatever its width.
+  void build(const ScreenModel& screen, TermSize terminal, Picture& out, bool narrow = false);
 
  private:
   void refreshColours(const ScreenModel& screen);
   void buildText(const ScreenModel& screen, Picture& out);
-  void buildDoubled(const ScreenModel& screen, Picture& out);
+  void buildGrid40(const ScreenModel& screen, bool doubled, Picture& out);
   void buildPixels(const ScreenModel& screen, TermSize terminal, Picture& out);
 
   ColourMode mode_;

@@ -17,7 +17,7 @@ namespace pc {
 class TerminalDisplay final : public Display {
  public:
   // The tty session must have been entered.
-  explicit TerminalDisplay(ColourMode colours);
+  explicit TerminalDisplay(ColourMode colours, bool narrow = false);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -63,6 +63,7 @@ class TerminalDisplay final : public Display {
   bool closed_ = false;
   bool outputDead_ = false;
   bool finishing_ = false;
+  bool narrow_ = false;  // the 40-column grid narrow at any width
 };
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/terminal/terminal_backend.h"
@@ -49,7 +50,8 @@ int millisUntil(Steady::time_point when) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(ColourMode colours) : builder_(colours), encoder_(colours) {
+TerminalDisplay::TerminalDisplay(ColourMode colours, bool narrow)
+    : builder_(colours), encoder_(colours), narrow_(narrow) {
   encoder_.resize(querySize());
   out_.reserve(64 * 1024);
 }
@@ -138,8 +140,9 @@ void TerminalDisplay::present(const ScreenModel& screen) {
 }
 
 void TerminalDisplay::draw(const ScreenModel& screen) {
-  builder_.build(screen, encoder_.size(), picture_);
-  if (const auto needed = neededSize(screen)) {
+  const bool narrow = narrowGrid(encoder_.size(), narrow_);
+  builder_.build(screen, encoder_.size(), picture_, narrow);
+  if (const auto needed = neededSize(screen, narrow)) {
     const TermSize have = encoder_.size();
     if (have.cols < needed->cols || have.rows < needed->rows) {
       pictureShown_ = false;
@@ -279,7 +282,7 @@ void TerminalDisplay::finish(const ScreenModel& screen) {
 }
 
 std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMode colours,
-                                             std::string& error) {
+                                             std::string& error, bool narrow) {
   if (!isatty(inputFd)) {
     error = "standard input is not a terminal";
     return nullptr;
@@ -288,12 +291,29 @@ std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMo
     error = "standard output is not a terminal";
     return nullptr;
   }
+  if (!terminalCanMoveTheCursor()) {
+    error = "the terminal (TERM=" + std::string(std::getenv("TERM") ? std::getenv("TERM") : "") +
+            ") cannot move the cursor, so it cannot show the screen; use a terminal such as "
+            "xterm, or --display=headless";
+    return nullptr;
+  }
   if (!tty::enter(inputFd, outputFd, error)) return nullptr;
-  return std::make_unique<TerminalDisplay>(colours);
+  return std::make_unique<TerminalDisplay>(colours, narrow);
 }
 
-std::unique_ptr<Display> makeTerminalDisplay(std::string& error) {
-  return makeTerminalDisplay(STDIN_FILENO, STDOUT_FILENO, colourModeFromEnvironment(), error);
+std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow) {
+  return makeTerminalDisplay(STDIN_FILENO, STDOUT_FILENO, colourModeFromEnvironment(), error,
+                             narrow);
+}
+
+bool terminalCanMoveTheCursor() {
+  // Without the terminal database at hand: the names that say so. An unset
+  // TERM is given the benefit of the doubt, as most terminals set it.
+  const char* term = std::getenv("TERM");
+  if (!term) return true;
+  const std::string name = term;
+  return !(name.empty() || name == "dumb" || name == "unknown" || name == "cons25-dumb" ||
+           name.rfind("dumb-", 0) == 0 || name == "lpr" || name == "glasstty");
 }
 
 }  // namespace pc

@@ -11,13 +11,19 @@
 namespace pc {
 
 // Takes over the terminal on standard input and output. Returns null and
-// sets `error` when standard input or output is not a terminal.
-std::unique_ptr<Display> makeTerminalDisplay(std::string& error);
+// sets `error` when standard input or output is not a terminal, or the
+// terminal cannot move its cursor. `narrow`: the 40-column grid one
+// terminal column a cell at any width (it is so anyway below 80 columns).
+std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow = false);
 
 // The same on a terminal of the caller's choosing (a pseudo-terminal in a
 // test or a benchmark), with the colours fixed rather than read from the
 // environment.
 std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMode colours,
-                                             std::string& error);
+                                             std::string& error, bool narrow = false);
+
+// False where TERM names a terminal that cannot move its cursor ("dumb"):
+// there the screen cannot be shown.
+bool terminalCanMoveTheCursor();
 
 }  // namespace pc
