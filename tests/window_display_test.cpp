@@ -1,6 +1,7 @@
 // The window back-end on SDL's off-screen video driver: no X server needed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -199,7 +200,11 @@ TEST_F(WindowDisplayTest, KeysTypedFastAreAllTaken) {
   pc::SystemClock clock;
   pc::Console con(typeAhead, clock);
   const std::string name = "Bobbytables";
+  // The typist starts once the program has dropped what came before it
+  // asked for a name, as a player starts typing at the prompt.
+  std::atomic<bool> asked{false};
   std::thread typist([&] {
+    while (!asked) std::this_thread::sleep_for(1ms);
     for (char c : name) {
       const char text[2] = {c, 0};
       pushText(text);
@@ -210,6 +215,7 @@ TEST_F(WindowDisplayTest, KeysTypedFastAreAllTaken) {
   std::string typed;
   for (;;) {
     con.discardKeys();
+    asked = true;
     con.waitKey();
     const std::string key = con.pollKey();
     if (key == "\r") break;
