@@ -1,6 +1,8 @@
 #include "console/key_script.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "console/cp437.h"
@@ -14,7 +16,12 @@ struct NamedKey {
   ScriptKey key;
 };
 
-constexpr std::array<NamedKey, 10> kNames = {{
+constexpr ScriptKey extendedKey(uint8_t scan) {
+  return {Key::extended(scan), false};
+}
+
+// The first name of a key is the one a recording writes.
+constexpr std::array<NamedKey, 28> kNames = {{
     {"Enter", {Key::ordinary(keys::kEnter), false}},
     {"Esc", {Key::ordinary(keys::kEsc), false}},
     {"Backspace", {Key::ordinary(keys::kBackspace), false}},
@@ -25,81 +32,213 @@ constexpr std::array<NamedKey, 10> kNames = {{
     {"Left", {keys::kLeft, false}},
     {"Right", {keys::kRight, false}},
     {"Break", {Key{}, true}},
+    {"Home", extendedKey(keys::kScanHome)},
+    {"End", extendedKey(keys::kScanEnd)},
+    {"PageUp", extendedKey(keys::kScanPageUp)},
+    {"PageDown", extendedKey(keys::kScanPageDown)},
+    {"Insert", extendedKey(keys::kScanInsert)},
+    {"Delete", extendedKey(keys::kScanDelete)},
+    {"F1", extendedKey(keys::kScanF1)},
+    {"F2", extendedKey(keys::kScanF1 + 1)},
+    {"F3", extendedKey(keys::kScanF1 + 2)},
+    {"F4", extendedKey(keys::kScanF1 + 3)},
+    {"F5", extendedKey(keys::kScanF1 + 4)},
+    {"F6", extendedKey(keys::kScanF1 + 5)},
+    {"F7", extendedKey(keys::kScanF1 + 6)},
+    {"F8", extendedKey(keys::kScanF1 + 7)},
+    {"F9", extendedKey(keys::kScanF1 + 8)},
+    {"F10", extendedKey(keys::kScanF1 + 9)},
+    {"F11", extendedKey(keys::kScanF11)},
+    {"F12", extendedKey(keys::kScanF11 + 1)},
 }};
 
-// Decodes one UTF-8 sequence; returns the code point and its length, or a
-// length of 0 for a malformed sequence.
-std::pair<char32_t, size_t> decodeUtf8(std::string_view s, size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return {b, 1};
-  size_t len = (b >= 0xF0 && b < 0xF8) ? 4 : (b >= 0xE0) ? 3 : (b >= 0xC0) ? 2 : 0;
-  if (len == 0 || i + len > s.size()) return {0, 0};
-  char32_t cp = b & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) {
-    auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return {cp, len};
+// Any other extended key, by its scan code: {Scan 94}.
+constexpr std::string_view kScanName = "Scan ";
+constexpr std::string_view kSeedName = "Seed";
+
+bool readNumber(std::string_view text, double& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end && std::isfinite(value);
 }
 
 }  // namespace
 
-KeyScript parseKeyScript(std::string_view text, std::optional<KeyScriptError>& error) {
-  KeyScript script;
-  error.reset();
-  int line = 1, column = 1;
-  auto fail = [&](std::string message) {
-    error = KeyScriptError{line, column, std::move(message)};
-    return KeyScript{};
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\n') {
-      ++line;
-      column = 1;
-      ++i;
-      continue;
+KeyScriptParser::Result KeyScriptParser::fail(std::string message) {
+  error_ = KeyScriptError{itemLine_, itemColumn_, std::move(message)};
+  return Result::Error;
+}
+
+KeyScriptParser::Result KeyScriptParser::character(char32_t code, ScriptKey& key) {
+  state_ = State::Text;
+  const bool first = !sawCharacter_;
+  sawCharacter_ = true;
+  if (code == 0xFEFF && first) return Result::NeedMore;  // the byte-order mark
+  ++column_;
+  // A control character written into the script (a tab, an escape) is the
+  // key that types it; the code page's pictures for those codes are other
+  // characters.
+  auto pc = (code < 32 || code == 127) ? std::optional<uint8_t>(static_cast<uint8_t>(code))
+                                       : unicodeToCp437(code);
+  if (!pc || *pc == 0) return fail("character has no key on the PC keyboard");
+  key = {Key::ordinary(*pc), false};
+  sawKey_ = true;
+  return Result::Key;
+}
+
+KeyScriptParser::Result KeyScriptParser::closeBrace(ScriptKey& key) {
+  state_ = State::Text;
+  const std::string_view name = name_;
+  for (const auto& k : kNames) {
+    if (k.name == name) {
+      key = k.key;
+      sawKey_ = true;
+      return Result::Key;
     }
-    if (c == '\r') {
-      ++i;
-      continue;
-    }
-    if (c == '{') {
-      if (i + 1 < text.size() && text[i + 1] == '{') {
-        script.keys.push_back({Key::ordinary('{'), false});
-        i += 2;
-        column += 2;
-        continue;
-      }
-      size_t close = text.find('}', i);
-      size_t lineEnd = text.find('\n', i);
-      if (close == std::string_view::npos || (lineEnd != std::string_view::npos && lineEnd < close))
-        return fail("unclosed '{' (write {{ for a literal brace)");
-      std::string_view name = text.substr(i + 1, close - i - 1);
-      const NamedKey* found = nullptr;
-      for (const auto& k : kNames)
-        if (k.name == name) found = &k;
-      if (!found) return fail("unknown key name {" + std::string(name) + "}");
-      script.keys.push_back(found->key);
-      column += static_cast<int>(close - i + 1);
-      i = close + 1;
-      continue;
-    }
-    auto [cp, len] = decodeUtf8(text, i);
-    if (len == 0) return fail("text is not valid UTF-8");
-    // A control character written into the script (a tab, an escape) is the
-    // key that types it; the code page's pictures for those codes are
-    // other characters.
-    auto code = (cp < 32 || cp == 127) ? std::optional<uint8_t>(static_cast<uint8_t>(cp))
-                                       : unicodeToCp437(cp);
-    if (!code || *code == 0) return fail("character has no key on the PC keyboard");
-    script.keys.push_back({Key::ordinary(*code), false});
-    i += len;
-    ++column;
   }
+  if (name.substr(0, kScanName.size()) == kScanName) {
+    double scan = 0;
+    if (readNumber(name.substr(kScanName.size()), scan) && scan >= 0 && scan <= 255 &&
+        scan == std::floor(scan)) {
+      key = extendedKey(static_cast<uint8_t>(scan));
+      sawKey_ = true;
+      return Result::Key;
+    }
+    return fail("{Scan N} wants a scan code from 0 to 255");
+  }
+  if (name.substr(0, kSeedName.size()) == kSeedName &&
+      (name.size() == kSeedName.size() || name[kSeedName.size()] == ' ')) {
+    double seed = 0;
+    if (!readNumber(name.substr(std::min(name.size(), kSeedName.size() + 1)), seed))
+      return fail("the seed directive wants a number, as in {Seed 31234}");
+    if (sawKey_) return fail("the seed directive must come before the first key");
+    if (seed_) return fail("the seed is given twice");
+    seed_ = seed;
+    return Result::NeedMore;
+  }
+  return fail("unknown key name {" + name_ + "}");
+}
+
+KeyScriptParser::Result KeyScriptParser::next(std::string_view& bytes, ScriptKey& key) {
+  if (error_) return Result::Error;
+  size_t i = 0;
+  Result result = Result::NeedMore;
+  while (i < bytes.size() && result == Result::NeedMore) {
+    const auto b = static_cast<unsigned char>(bytes[i++]);
+    switch (state_) {
+      case State::Text:
+        startItem();
+        if (b == '\n') {
+          sawCharacter_ = true;
+          ++line_;
+          column_ = 1;
+        } else if (b == '\r') {
+          sawCharacter_ = true;  // skipped, whatever the line ends
+        } else if (b == '{') {
+          sawCharacter_ = true;
+          ++column_;
+          state_ = State::BraceOpened;
+        } else if (b < 0x80) {
+          result = character(b, key);
+        } else {
+          state_ = State::Utf8;
+          low_ = 0x80;
+          high_ = 0xBF;
+          if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+            code_ = b & 0x1F;
+          } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            code_ = b & 0x0F;
+            if (b == 0xE0) low_ = 0xA0;   // overlong
+            if (b == 0xED) high_ = 0x9F;  // the surrogates
+          } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            code_ = b & 0x07;
+            if (b == 0xF0) low_ = 0x90;   // overlong
+            if (b == 0xF4) high_ = 0x8F;  // past U+10FFFF
+          } else {
+            result = fail("text is not valid UTF-8");
+          }
+        }
+        break;
+      case State::Utf8:
+        if (b < low_ || b > high_) {
+          result = fail("text is not valid UTF-8");
+          break;
+        }
+        low_ = 0x80;
+        high_ = 0xBF;
+        code_ = (code_ << 6) | (b & 0x3F);
+        if (--pending_ == 0) result = character(code_, key);
+        break;
+      case State::BraceOpened:
+        if (b == '{') {
+          ++column_;
+          state_ = State::Text;
+          key = {Key::ordinary('{'), false};
+          sawKey_ = true;
+          result = Result::Key;
+          break;
+        }
+        name_.clear();
+        state_ = State::BraceName;
+        [[fallthrough]];
+      case State::BraceName:
+        if (b == '\n' || name_.size() > kLongestName)
+          result = fail("unclosed '{' (write {{ for a literal brace)");
+        else if (b == '}')
+          result = closeBrace(key);
+        else
+          name_ += static_cast<char>(b);
+        // A name's column is that of its brace; the characters after it
+        // count as one column each, as they do in text.
+        if (result != Result::Error && (b & 0xC0) != 0x80) ++column_;
+        break;
+    }
+  }
+  bytes.remove_prefix(i);
+  return result;
+}
+
+bool KeyScriptParser::finish() {
+  if (error_) return false;
+  if (state_ == State::Utf8) fail("text is not valid UTF-8");
+  if (state_ == State::BraceOpened || state_ == State::BraceName)
+    fail("unclosed '{' (write {{ for a literal brace)");
+  return !error_;
+}
+
+KeyScript parseKeyScript(std::string_view text, std::optional<KeyScriptError>& error) {
+  KeyScriptParser parser;
+  KeyScript script;
+  ScriptKey key;
+  KeyScriptParser::Result result;
+  while ((result = parser.next(text, key)) == KeyScriptParser::Result::Key)
+    script.keys.push_back(key);
+  if (result == KeyScriptParser::Result::Error || !parser.finish()) {
+    error = parser.error();
+    return KeyScript{};
+  }
+  error.reset();
+  script.seed = parser.seed();
   return script;
+}
+
+std::string keyScriptText(const ScriptKey& key) {
+  for (const auto& k : kNames)
+    if (k.key == key && k.name != "Space") return "{" + std::string(k.name) + "}";
+  if (key.key.isExtended()) return "{Scan " + std::to_string(key.key.scan) + "}";
+  if (key.key.code == '{') return "{{";
+  return utf8(cp437ToUnicode(key.key.code));
+}
+
+std::string seedDirective(double seed) {
+  std::array<char, 64> digits{};
+  auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), seed);
+  (void)error;  // 64 characters hold any double
+  return "{Seed " + std::string(digits.data(), end) + "}\n";
 }
 
 }  // namespace pc

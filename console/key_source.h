@@ -10,6 +10,7 @@ namespace pc {
 struct ScriptKey {
   Key key;
   bool isBreak = false;  // {Break}: Ctrl+Break
+  friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
 };
 
 class KeySource {

@@ -1,9 +1,15 @@
 #include "host/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -40,7 +46,8 @@ CLI::Validator wholeNumber(long long lowest, long long highest, std::string want
 }
 
 // Reals from `lowest` up to below `highest`, or up to `highest` itself
-// where `highestIncluded`.
+// where `highestIncluded`. NaN and the infinities are refused whatever the
+// range: no program can run on them.
 CLI::Validator realNumber(double lowest, double highest, std::string wanted,
                           bool highestIncluded = false) {
   return CLI::Validator(
@@ -71,6 +78,60 @@ CLI::Validator choiceOf(const std::vector<std::string>& choices, bool anyCase) {
         return "wants " + wanted + ", not '" + text + "'";
       },
       "");
+}
+
+// Why a file could not be written at the end of the run, or "" when it can:
+// checked before the run, so that a run whose dump or screenshot would be
+// lost is refused before it changes anything (a game deletes the save it
+// loads). "-" is standard output.
+std::string unwritable(const std::string& path) {
+  if (path == "-") return {};
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return "it is a folder";
+    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+  }
+  // Not there yet (ENOENT) is the usual case; a loop of links, a file used
+  // as a folder or a folder that cannot be searched say so.
+  if (errno != ENOENT) return std::strerror(errno);
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (stat(folder.c_str(), &status) != 0)
+    return "the folder " + folder.string() + " does not exist";
+  if (!S_ISDIR(status.st_mode)) return folder.string() + " is not a folder";
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    return "the folder " + folder.string() + ": " + std::strerror(errno);
+  return {};
+}
+
+// Why a file cannot be read, or "" when it can. A pipe or a device is as
+// good as a file: a key script is read as it is used.
+std::string unreadable(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0)
+    return errno == ENOENT ? "there is no such file" : std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// A check of a file option: `problem` says what stands in the way.
+CLI::Validator fileCheck(std::string (*problem)(const std::string&), std::string verb) {
+  return CLI::Validator(
+      [=](std::string& path) -> std::string {
+        const std::string why = problem(path);
+        return why.empty() ? why : "cannot " + verb + " " + path + ": " + why;
+      },
+      "");
+}
+
+CLI::Validator readableFile() {
+  return fileCheck(unreadable, "read");
+}
+
+CLI::Validator writableFile() {
+  return fileCheck(unwritable, "write");
 }
 
 // The help as the suite writes it: CLI11's layout, without the blank lines
@@ -115,13 +176,15 @@ CommandLine::CommandLine(const ProgramInfo& info)
   if (info.textScreen) {
     app.add_option("--keys", options_.keysFile,
                    "read keys from a key script instead of the keyboard")
-        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->check(readableFile())
         ->type_name("FILE");
     app.add_option("--dump", options_.dumpFile,
                    "write the screen dump to FILE at the end (- = stdout)")
+        ->check(writableFile())
         ->type_name("FILE");
     app.add_option("--dump-text", options_.dumpTextFile,
                    "write the screen as UTF-8 text to FILE at the end (- = stdout)")
+        ->check(writableFile())
         ->type_name("FILE");
   } else {
     // Known, so that the refusal can say why, but kept out of the help.
@@ -130,6 +193,7 @@ CommandLine::CommandLine(const ProgramInfo& info)
     app.add_option("--dump-text", options_.dumpTextFile)->group("");
   }
   app.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
+      ->check(writableFile())
       ->type_name("FILE");
   if (info.usesPasses)
     app.add_option("--passes", options_.passes, "stop after N passes of the main loop")

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -95,15 +98,27 @@ pc::KeyScript loadKeyScript(const std::string& path) {
   return script;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
+// Writes the text; on failure `error` says why.
+bool writeText(const std::string& path, const std::string& text, std::string& error) {
   if (path == "-") {
     std::cout << text << std::flush;
+    if (!std::cout) error = "standard output: the write failed";
     return static_cast<bool>(std::cout);
   }
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int failure = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    failure = errno;
+  }
+  if (!written) error = path + ": " + std::strerror(failure ? failure : EIO);
+  return written;
 }
 
 }  // namespace
@@ -117,6 +132,9 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     // Everything that can be refused is checked before the display is taken.
     std::optional<pc::KeyScript> script;
     if (!options.keysFile.empty()) script = loadKeyScript(options.keysFile);
+    // A recorded game's seed replays it; a seed on the command line wins.
+    RunOptions run = options;
+    if (info.usesSeed && !run.seed && script) run.seed = script->seed;
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
     // The keyboard: a key script, or what the user types (and types ahead).
@@ -131,7 +149,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       pc::Console console(display, clock);
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
       try {
-        program(console, options);
+        program(console, run);
       } catch (const pc::ProgramEnd& end) {
         status = end.status;
         report = end.report;
@@ -151,20 +169,21 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     return kExitUsage;
   }
   if (!report.empty()) std::cerr << info.name << ": " << report << "\n";
-  if (!options.dumpFile.empty() && !writeText(options.dumpFile, screenDump(lastScreen))) {
-    std::cerr << info.name << ": cannot write the screen dump to " << options.dumpFile << "\n";
-    return kExitUsage;
+  // Each output is tried and each failure reported, whatever the others did.
+  std::string error;
+  if (!options.dumpFile.empty() && !writeText(options.dumpFile, screenDump(lastScreen), error)) {
+    std::cerr << info.name << ": cannot write the screen dump: " << error << "\n";
+    status = kExitUsage;
   }
-  if (!options.dumpTextFile.empty() && !writeText(options.dumpTextFile, screenText(lastScreen))) {
-    std::cerr << info.name << ": cannot write the screen text to " << options.dumpTextFile << "\n";
-    return kExitUsage;
+  if (!options.dumpTextFile.empty() &&
+      !writeText(options.dumpTextFile, screenText(lastScreen), error)) {
+    std::cerr << info.name << ": cannot write the screen text: " << error << "\n";
+    status = kExitUsage;
   }
-  if (!options.screenshotFile.empty()) {
-    std::string error;
-    if (!writeScreenshot(lastScreen, options.screenshotFile, error)) {
-      std::cerr << info.name << ": cannot write the screenshot: " << error << "\n";
-      return kExitUsage;
-    }
+  if (!options.screenshotFile.empty() &&
+      !writeScreenshot(lastScreen, options.screenshotFile, error)) {
+    std::cerr << info.name << ": cannot write the screenshot: " << error << "\n";
+    status = kExitUsage;
   }
   return status;
 }

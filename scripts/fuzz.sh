@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with the fuzz preset (clang, libFuzzer, ASan
 # and UBSan) and runs each for a bounded time: the save-file reader over the
-# corpus of real saves, and the terminal's key decoder.
+# corpus of real saves, the terminal's key decoder and the key-script parser.
 #   scripts/fuzz.sh [SECONDS]      (60 for the save reader when not given,
-#                                   half of it for the key decoder)
+#                                   half of it for each of the other two)
 # SUITE_FUZZ_BUILD overrides the build folder (default build/fuzz).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -14,7 +14,7 @@ suite_install_packages "$suite_root/scripts/packages.txt" "$suite_root/scripts/f
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$suite_root" --preset fuzz -B "$build" >/dev/null
 fi
-cmake --build "$build" --target save_format_fuzz terminal_input_fuzz \
+cmake --build "$build" --target save_format_fuzz terminal_input_fuzz key_script_fuzz \
   --parallel "$(nproc 2>/dev/null || echo 2)"
 
 # New inputs go to a scratch corpus folder first, so the seed corpus in the
@@ -53,3 +53,5 @@ fuzz() {
 fuzz save_format_fuzz "$seconds" -max_len=300000 -dict="$suite_root/fuzz/save.dict" \
   -- "$suite_root/fuzz/corpus/save"
 fuzz terminal_input_fuzz "$((seconds / 2))" -max_len=4096
+fuzz key_script_fuzz "$((seconds / 2))" -max_len=4096 -dict="$suite_root/fuzz/keys.dict" \
+  -- "$suite_root/fuzz/corpus/keys"

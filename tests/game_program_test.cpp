@@ -217,4 +217,16 @@ TEST(TarnhollowProgram, ASeedAndKeysReplayTheSameGame) {
   EXPECT_NE(play(12, keys).dump, a.dump);
 }
 
+TEST(TarnhollowProgram, TheSeedDirectiveOfAScriptSeedsTheGame) {
+  const std::string keys = "zed{Enter}{Right} {Down} H ";
+  const GameRun seeded = play(11, keys);
+  const std::string file = writeTempFile("seeded.keys", "{Seed 11}\n" + keys);
+  auto run = runProgram("tarnhollow", {"--display=headless", "--keys=" + file, "--dump=-"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, seeded.dump);
+  // The command line's seed wins over the script's.
+  run = runProgram("tarnhollow", {"--display=headless", "--seed=12", "--keys=" + file, "--dump=-"});
+  EXPECT_EQ(run.out, play(12, keys).dump);
+}
+
 }  // namespace

@@ -25,7 +25,10 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--passes=lots"}, "--passes: wants a whole number of 1 or more, not 'lots'\n"},
       {{"--passes=2.5"}, "--passes: wants a whole number"},
       {{"--scale=17"}, "--scale: wants a whole number from 1 to 16, not '17'\n"},
-      {{"--keys=/nonexistent/keys.txt"}, "keys"},
+      {{"--keys=/nonexistent/keys.txt"}, "--keys: cannot read /nonexistent/keys.txt: there is no"},
+      {{"--keys=/"}, "--keys: cannot read /: it is a folder"},
+      {{"--dump=/nonexistent/d.txt"}, "--dump: cannot write /nonexistent/d.txt: the folder"},
+      {{"--screenshot=/"}, "--screenshot: cannot write /: it is a folder"},
       {{"--display=headless", "--keys=" + unknownKey}, "unknown.keys:2:1: unknown key name {Jump}"},
       {{"--seed=3"}, "seed"},  // the effects take no seed
   };
@@ -62,6 +65,38 @@ TEST(Host, UnwritableDumpIsReported) {
                         {"--display=headless", "--passes=5", "--dump=/nonexistent/dir/d.txt"});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_NE(run.err.find("dump"), std::string::npos);
+}
+
+TEST(Host, EveryFailedWriteAtTheEndSaysWhy) {
+  // A full disk is only found when the file is written.
+  auto run = runProgram("snowcells", {"--display=headless", "--passes=5", "--dump=/dev/full",
+                                      "--screenshot=/dev/full"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("cannot write the screen dump: /dev/full: No space left on device"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("cannot write the screenshot: /dev/full: No space left on device"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(Host, NumbersThatAreNotNumbersAreRefused) {
+  struct Case {
+    std::string program, option;
+  };
+  const Case cases[] = {
+      {"snowcells", "--passes"}, {"snowcells", "--scale"}, {"glarebloom", "--frames"},
+      {"glarebloom", "--time"},  {"tarnhollow", "--seed"}, {"winglow", "--time"},
+      {"winglow", "--frames"},
+  };
+  for (const Case& c : cases) {
+    for (const char* value : {"nan", "-nan", "inf", "-inf", "infinity", "1e999"}) {
+      auto run = runProgram(c.program, {"--display=headless", c.option + "=" + value});
+      EXPECT_EQ(run.exitStatus, 2) << c.program << " " << c.option << "=" << value;
+      EXPECT_NE(run.err.find(c.option + ": wants "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(std::string(", not '") + value + "'"), std::string::npos) << run.err;
+    }
+  }
 }
 
 }  // namespace

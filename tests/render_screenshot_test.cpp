@@ -61,16 +61,15 @@ TEST(Screenshot, HoldsTheLastScreenPixelForPixel) {
 
 // A screenshot that cannot be written is reported and gives status 2, but
 // the run itself is not disturbed: its dump still comes out whole.
-TEST(Screenshot, UnwritablePathIsReportedWithStatus2) {
+TEST(Screenshot, UnwritablePathIsRefusedBeforeTheRun) {
   const std::string missing =
       (std::filesystem::temp_directory_path() / "suite-no-such-dir" / "shot.png").string();
   const auto run = runProgram(
       "snowcells", {"--display=headless", "--passes=200", "--dump=-", "--screenshot=" + missing});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_NE(run.err.find("cannot write the screenshot"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
-  EXPECT_EQ(run.out.rfind("screen mode=0 cols=80 rows=50\n", 0), 0u) << run.out.substr(0, 80);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3 + 50);
+  EXPECT_NE(run.err.find("--screenshot: cannot write " + missing), std::string::npos) << run.err;
+  // Nothing ran, so nothing was dumped.
+  EXPECT_EQ(run.out, "");
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

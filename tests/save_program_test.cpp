@@ -116,6 +116,19 @@ TEST_F(SaveProgramTest, ASavedGameComesBackWholeInALaterRun) {
   EXPECT_EQ(readFile(dir_ / "copy.sav"), saved);
 }
 
+TEST_F(SaveProgramTest, ARunWhoseDumpCannotBeWrittenIsRefusedBeforeItLoads) {
+  play(kWalkAndSave);
+  const std::string saved = readFile(dir_ / "hero.sav");
+  writeFile(dir_ / "keys.txt", kStart + "Lhero{Enter}");
+  auto run = runProgram("tarnhollow",
+                        {"--display=headless", "--keys=" + (dir_ / "keys.txt").string(),
+                         "--dump=" + (dir_ / "missing" / "dump.txt").string()},
+                        dir_.string());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("--dump: cannot write"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(dir_ / "hero.sav"), saved);
+}
+
 // A game at level 3 with torched lairs, written by the format, loaded and
 // saved again by the program.
 TEST_F(SaveProgramTest, ALevelThreeGameWithTorchedLairsRoundTrips) {

@@ -28,18 +28,9 @@ const std::array<Utf8Glyph, 256>& glyphTable() {
       // width right.
       if (i == 255) u = U' ';
       Utf8Glyph& g = t[static_cast<size_t>(i)];
-      if (u < 0x80) {
-        g.bytes[0] = static_cast<char>(u), g.length = 1;
-      } else if (u < 0x800) {
-        g.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
-        g.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
-        g.length = 2;
-      } else {
-        g.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
-        g.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        g.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
-        g.length = 3;
-      }
+      const std::string bytes = utf8(u);
+      bytes.copy(g.bytes, bytes.size());
+      g.length = static_cast<uint8_t>(bytes.size());
     }
     return t;
   }();
