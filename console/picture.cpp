@@ -86,4 +86,52 @@ RowSpan Picture::updateFrame(const ScreenModel& screen) {
   return span;
 }
 
+void FrameBlend::reset() {
+  count_ = 0;
+  last_.clear();
+  beforeBatch_.clear();
+}
+
+void FrameBlend::add(const std::vector<uint32_t>& pixels) {
+  if (!last_.empty() && last_.size() != pixels.size()) reset();
+  if (count_ == 0) {
+    beforeBatch_.swap(last_);
+    sums_.assign(pixels.size() * 3, 0);
+  }
+  uint32_t* sum = sums_.data();
+  for (uint32_t p : pixels) {
+    *sum++ += (p >> 16) & 0xFF;
+    *sum++ += (p >> 8) & 0xFF;
+    *sum++ += p & 0xFF;
+  }
+  last_ = pixels;
+  ++count_;
+}
+
+const std::vector<uint32_t>& FrameBlend::take() {
+  if (count_ == 0) {
+    result_.clear();
+    return result_;
+  }
+  uint32_t n = static_cast<uint32_t>(count_);
+  if (n == 1 && beforeBatch_.size() == last_.size()) {
+    uint32_t* sum = sums_.data();
+    for (uint32_t p : beforeBatch_) {
+      *sum++ += (p >> 16) & 0xFF;
+      *sum++ += (p >> 8) & 0xFF;
+      *sum++ += p & 0xFF;
+    }
+    n = 2;
+  }
+  result_.resize(last_.size());
+  const uint32_t* sum = sums_.data();
+  for (uint32_t& p : result_) {
+    const uint32_t r = (sum[0] + n / 2) / n, g = (sum[1] + n / 2) / n, b = (sum[2] + n / 2) / n;
+    p = 0xFF000000u | r << 16 | g << 8 | b;
+    sum += 3;
+  }
+  count_ = 0;
+  return result_;
+}
+
 }  // namespace pc

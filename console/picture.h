@@ -47,4 +47,24 @@ class Picture {
   long long frameRowsRedrawn_ = 0;
 };
 
+// The pictures presented between two draws of the window, averaged. A flare
+// that shows black every other frame, drawn frame by frame, beats against a
+// display of another rate into slow flashes of the whole picture; the
+// average is steady, whatever the display's rate.
+class FrameBlend {
+ public:
+  // A presented picture (0xAARRGGBB pixels).
+  void add(const std::vector<uint32_t>& pixels);
+  // The average of the pictures added since the last take, and of at least
+  // the last two, so that a draw for every present still blends. Empty
+  // when nothing was added.
+  const std::vector<uint32_t>& take();
+  void reset();
+
+ private:
+  std::vector<uint32_t> sums_;  // red, green, blue per pixel
+  std::vector<uint32_t> last_, beforeBatch_, result_;
+  int count_ = 0;
+};
+
 }  // namespace pc

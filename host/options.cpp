@@ -223,6 +223,10 @@ CommandLine::CommandLine(const ProgramInfo& info)
   if (info.textScreen)
     app.add_flag("--narrow", options_.narrow,
                  "terminal: the 40-column screen at one terminal column a cell");
+  if (info.usesFrames)
+    app.add_flag("--flicker", options_.flicker,
+                 "show every frame as it is, black ones too; not the default, since the flare's "
+                 "half-rate flicker beats against the display into slow bright flashes");
   if (!info.helpEpilogue.empty()) app.footer(info.helpEpilogue);
 }
 

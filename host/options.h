@@ -41,6 +41,7 @@ struct RunOptions {
   int scale = 0;
   bool fullscreen = false;
   bool narrow = false;  // terminal: the 40-column grid one column a cell
+  bool flicker = false;  // flare programs: frames shown as they are
 };
 
 // The shared options, and a program's own ones declared before parse().

@@ -59,7 +59,7 @@ bool graphicalDesktop() {
 
 std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOptions& options) {
   std::string error;
-  pc::WindowOptions window{info.name, options.scale, options.fullscreen};
+  pc::WindowOptions window{info.name, options.scale, options.fullscreen, options.flicker};
   switch (options.display) {
     case DisplayKind::Headless:
       return std::make_unique<pc::HeadlessDisplay>();

@@ -119,3 +119,22 @@ TEST_F(PictureTest, InvalidateRedrawsEverything) {
 }
 
 }  // namespace
+
+// The frames presented between two draws are averaged; a draw after only
+// one present blends it with the frame before, so a flare that is black in
+// every other frame shows steady at half its brightness.
+TEST(FrameBlend, AveragesTheFramesSinceTheLastDrawAndAtLeastTwo) {
+  const uint32_t white = 0xFFFFFFFFu, black = 0xFF000000u, grey = 0xFF808080u;
+  pc::FrameBlend blend;
+  EXPECT_TRUE(blend.take().empty());
+  blend.add({white, black});
+  EXPECT_EQ(blend.take(), (std::vector<uint32_t>{white, black}));  // nothing before it
+  blend.add({black, black});
+  EXPECT_EQ(blend.take(), (std::vector<uint32_t>{grey, black}));  // with the frame before
+  blend.add({white, 0xFF030303u});
+  blend.add({black, 0xFF000000u});
+  blend.add({white, 0xFF000000u});
+  EXPECT_EQ(blend.take(), (std::vector<uint32_t>{0xFFAAAAAAu, 0xFF010101u}));  // three
+  blend.add({white, white, white});  // a new size starts afresh
+  EXPECT_EQ(blend.take(), (std::vector<uint32_t>{white, white, white}));
+}

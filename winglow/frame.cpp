@@ -33,9 +33,45 @@ struct Frame {
   bool screenSaverOff = false;
   std::string failure;
   std::string notice;
+  bool vsync = false;                      // presenting waits for the display's refresh
+  Uint64 nextDraw = 0;                     // performance counter: when the next draw may start
+  std::vector<int32_t> previous, blended;  // the frame before, and the two blended
 };
 
 Frame frame;
+
+// Without vsync, a window is drawn no more often than a display refreshes.
+constexpr Uint64 kRefreshesPerSecond = 60;
+
+// Waits until a draw of the window is due (a vsync present waits by itself).
+void PaceDraw() {
+  if (frame.vsync) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 period = frequency / kRefreshesPerSecond;
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (now < frame.nextDraw) {
+    SDL_Delay(static_cast<Uint32>((frame.nextDraw - now) * 1000 / frequency));
+    while ((now = SDL_GetPerformanceCounter()) < frame.nextDraw) {
+    }
+  }
+  // A late draw sets the pace again from now instead of hurrying to catch up.
+  frame.nextDraw = now - frame.nextDraw < period ? frame.nextDraw + period : now + period;
+}
+
+// The frame averaged with the one before, channel by channel (rounded
+// down), so that a flare drawn in every other frame shows steady.
+const int32_t* BlendWithPrevious(const int32_t* buffer) {
+  const size_t n = static_cast<size_t>(frame.width) * frame.height;
+  if (frame.previous.size() != n) frame.previous.assign(buffer, buffer + n);
+  frame.blended.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t a = static_cast<uint32_t>(buffer[i]);
+    const uint32_t b = static_cast<uint32_t>(frame.previous[i]);
+    frame.blended[i] = static_cast<int32_t>((a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1));
+  }
+  std::memcpy(frame.previous.data(), buffer, n * sizeof(int32_t));
+  return frame.blended.data();
+}
 
 Uint32 SdlFormatOf(const PixelLayout& layout) {
   static constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
@@ -124,7 +160,6 @@ int OpenScreen(const char* caption, int width, int height) {
   // steps below so that its earlier state can be given back.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   auto fail = [](const char* why = nullptr) {
     if (frame.failure.empty())
       frame.failure = why ? why : sdl_video::explainNoWindow(frame.videoStarted, SDL_GetError());
@@ -150,8 +185,14 @@ int OpenScreen(const char* caption, int width, int height) {
   frame.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                                   size.h, flags);
   if (!frame.window) return fail();
-  frame.renderer = SDL_CreateRenderer(frame.window, -1, 0);
+  frame.renderer = SDL_CreateRenderer(frame.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!frame.renderer) frame.renderer = SDL_CreateRenderer(frame.window, -1, 0);
   if (!frame.renderer) return fail();
+  SDL_RendererInfo info{};
+  frame.vsync = SDL_GetRendererInfo(frame.renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  frame.nextDraw = 0;
+  frame.previous.clear();
   if (!CreateTexture()) return fail("no streaming texture of 32, 24 or 16 bits can be made");
 
   int access = 0, w = 0, h = 0;
@@ -199,6 +240,8 @@ int PresentFrame(const int32_t* buffer) {
       frame.textureLost = false;
       if (!frame.texture) return 0;
     }
+    if (!frame.settings.flicker) buffer = BlendWithPrevious(buffer);
+    PaceDraw();
     void* pixels = nullptr;
     if (SDL_LockTexture(frame.texture, nullptr, &pixels, &pitch) != 0) return 0;
     rows = static_cast<uint8_t*>(pixels);

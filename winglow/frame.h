@@ -22,6 +22,10 @@ struct ScreenSettings {
   // The pixel layout to try first (the memory surface's only one); nullptr
   // for the usual order of 32, then 24, then 16 bits.
   const PixelLayout* layout = nullptr;
+  // Each frame shown as it is. By default a window shows each frame blended
+  // with the one before, so the black frames between drawn ones do not
+  // strobe.
+  bool flicker = false;
 };
 void ConfigureScreen(const ScreenSettings& settings);
 
@@ -40,7 +44,10 @@ const std::string& ScreenFailure();
 // desktop), or empty.
 const std::string& ScreenNotice();
 // 1, or 0 when the output could not be locked. Pumps the events first, so
-// it may close the screen and throw ScreenClosed.
+// it may close the screen and throw ScreenClosed. A window is drawn at most
+// once per display refresh: with vsync where the renderer offers it, else
+// paced to 60 Hz; the call waits for its turn (the motion follows the timer,
+// not the number of frames).
 int PresentFrame(const int32_t* buffer);
 // Releases everything in reverse order; safe to call when closed.
 void CloseScreen();

@@ -72,6 +72,7 @@ int RunWinglow(int argc, char** argv) {
   settings.headless = options.display == host::DisplayKind::Headless;
   settings.fullScreen = options.fullscreen || !(window || options.scale > 0);
   settings.scale = options.scale;
+  settings.flicker = options.flicker;
   settings.layout = pixelFormat.empty() ? nullptr : FindPixelLayout(pixelFormat.c_str());
   ConfigureScreen(settings);
 

@@ -51,10 +51,15 @@ bool openGlWithoutCard(SDL_Renderer* renderer) {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::string& error) {
   std::unique_ptr<SdlDisplay> d(new SdlDisplay);
+  d->flicker_ = options.flicker;
   sdl_video::preferVisibleVideoDrivers();
   // Sharp pixels, and presenting never waits for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The software renderer shows its picture through the window's own
+  // surface; left to itself SDL backs that with OpenGL, which without a
+  // graphics card is drawn by the processor again, over many threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = sdl_video::explainNoWindow(false, SDL_GetError());
     return nullptr;
@@ -138,17 +143,30 @@ void SdlDisplay::markChanged(RowSpan rows) {
 void SdlDisplay::upload() {
   const RowSpan rows = notUploaded_;
   notUploaded_ = {};
-  if (!texture_ || rows.empty()) return;
+  const std::vector<uint32_t>* pixels = &picture_.pixels();
+  if (blendPending_) {
+    blendPending_ = false;
+    pixels = &blend_.take();
+  }
+  if (!texture_ || rows.empty() || pixels->size() != picture_.pixels().size()) return;
   const int width = picture_.width();
   const SDL_Rect area{0, rows.first, width, rows.end - rows.first};
-  SDL_UpdateTexture(texture_, &area,
-                    picture_.pixels().data() + static_cast<size_t>(rows.first) * width,
+  SDL_UpdateTexture(texture_, &area, pixels->data() + static_cast<size_t>(rows.first) * width,
                     width * static_cast<int>(sizeof(uint32_t)));
 }
 
 void SdlDisplay::present(const ScreenModel& screen) {
   RowSpan changed = picture_.update(screen);
   if (makeTexture(picture_.width(), picture_.height())) changed = {0, picture_.height()};
+  if (!flicker_ && screen.mode == 13 && screen.framePainted) {
+    blend_.add(picture_.pixels());
+    blendPending_ = true;
+    changed = {0, picture_.height()};
+  } else if (blendPending_) {
+    blend_.reset();
+    blendPending_ = false;
+    changed = {0, picture_.height()};
+  }
   markChanged(changed);
   drawIfDue();
 }

@@ -66,6 +66,10 @@ class SdlDisplay final : public Display {
   Picture picture_;
   bool redrawPending_ = false;
   RowSpan notUploaded_;
+  bool flicker_ = false;
+  // Painted frames (the flare) go to the window blended.
+  FrameBlend blend_;
+  bool blendPending_ = false;
   Uint64 lastDraw_ = 0;
   ThreadUsage lastDrawUsage_;
   double drawSeconds_ = 0;  // a running average of what one draw costs

@@ -12,6 +12,9 @@ struct WindowOptions {
   std::string title;
   int scale = 0;  // 0: fit the desktop
   bool fullscreen = false;
+  // Each painted frame as it is; by default the frames presented between
+  // two draws are shown blended.
+  bool flicker = false;
 };
 
 // Opens the window. Returns null and sets `error` when no window can be had.
