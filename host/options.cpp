@@ -135,12 +135,15 @@ CLI::Validator writableFile() {
 }
 
 // The help as the suite writes it: CLI11's layout, without the blank lines
-// it leaves at the end.
+// it leaves at the end, nor the second one it leaves after the options when
+// the last group is a hidden one (winglow's refused options).
 class HelpFormatter final : public CLI::Formatter {
  public:
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override {
     std::string text = CLI::Formatter::make_help(app, std::move(name), mode);
+    for (auto gap = text.find("\n\n\n"); gap != std::string::npos; gap = text.find("\n\n\n", gap))
+      text.erase(gap, 1);
     while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
       text.pop_back();
     return text;

@@ -39,6 +39,8 @@ TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
   for (const Case& c : cases) {
     auto run = runProgram(c.program, {"--help"});
     EXPECT_EQ(run.exitStatus, 0) << c.program;
+    // One blank line between paragraphs, never two.
+    EXPECT_EQ(run.out.find("\n\n\n"), std::string::npos) << c.program << "\n" << run.out;
     const std::string end = epilogue(run.out);
     for (const std::string& phrase : c.phrases)
       EXPECT_NE(end.find(phrase), std::string::npos) << c.program << ": " << phrase << "\n"
