@@ -199,12 +199,12 @@ void SdlDisplay::compose() {
 // Where drawing is cheap (a graphics card) the picture is shown at every
 // present. Where it is slow (a software renderer, a remote display) a
 // program that runs flat out would lose its speed to the window, so the
-// picture is then shown less often: drawing may take a few hundredths of the
+// picture is then shown less often: drawing may take six hundredths of the
 // time the program computes, plus any time it spent asleep (waiting for the
 // retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
   if (!redrawPending_) return;
-  constexpr double kShareOfTime = 0.03;
+  constexpr double kShareOfTime = 0.06;
   // However slow drawing is, the picture moves at least this often.
   constexpr double kLongestWait = 0.1;
   const double wall = static_cast<double>(SDL_GetPerformanceCounter() - lastDraw_) /
