@@ -248,7 +248,16 @@ std::string Console::pollKey() {
   if (keyQueue_.empty()) return {};
   Key k = keyQueue_.front();
   keyQueue_.pop_front();
+  screenAtKey_ = screen_;
   return k.text();
+}
+
+bool Console::screenSameSinceKey() const {
+  if (!screenAtKey_) return false;
+  const ScreenModel& then = *screenAtKey_;
+  return then.mode == screen_.mode && then.cells == screen_.cells &&
+         then.attributePalette == screen_.attributePalette && then.dac == screen_.dac &&
+         then.framePainted == screen_.framePainted && then.frame == screen_.frame;
 }
 
 void Console::waitKey() {

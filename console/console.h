@@ -119,6 +119,9 @@ class Console final : private InputSink {
   Random& random() { return random_; }
   Clock& clock() { return clock_; }
   const ScreenModel& screen() const { return screen_; }
+  // Whether the screen shows what it showed when the program last took a
+  // key: a program that ends so has let the player read its last screen.
+  bool screenSameSinceKey() const;
 
  private:
   // Mode-13 glyphs paint their 8 x 8 cell into the frame.
@@ -199,6 +202,8 @@ class Console final : private InputSink {
   // Passes done = passesDone_ + passBatch_ - passCountdown_.
   long long passCountdown_ = 1;
   ScreenModel screen_;
+  // The screen as it was when the program last took a key.
+  std::optional<ScreenModel> screenAtKey_;
 
   int windowTop_ = 1;
   int windowBottom_ = 25;

@@ -62,6 +62,12 @@ class Display {
   // Called once when the run is over, before the Display is destroyed, so a
   // back-end can leave the last picture visible.
   virtual void finish(const ScreenModel& screen) { present(screen); }
+
+  // Said before finish() when the program ended without waiting for the
+  // player to read its last screen (the hero starved, "*Break*", a console
+  // error): a back-end that would take the picture away at the end (a
+  // window) keeps it until the player dismisses it. Others ignore it.
+  virtual void keepLastScreen() {}
 };
 
 }  // namespace pc

@@ -32,6 +32,7 @@ class TypeAhead final : public Display {
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   bool readKey(InputSink& sink) override;
   void finish(const ScreenModel& screen) override { inner_.finish(screen); }
+  void keepLastScreen() override { inner_.keepLastScreen(); }
 
  private:
   class Holder;

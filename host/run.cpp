@@ -159,6 +159,13 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
         status = kExitInternalError;
         report = std::string("internal error: ") + e.what();
       }
+      // A player who is not there (a key script, a screenshot, a run of so
+      // many passes) is not waited for; one who answered the last screen
+      // with a key has read it.
+      const bool unattended = script || !options.screenshotFile.empty() ||
+                              (info.usesPasses && options.passes) ||
+                              (info.usesFrames && options.frames);
+      if (!unattended && !console.screenSameSinceKey()) display.keepLastScreen();
       display.finish(console.screen());
       lastScreen = console.screen();
     }

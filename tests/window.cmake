@@ -3,6 +3,8 @@ suite_test(window_tests
           window_display_test.cpp
   LIBS console_window console sdl_video test_support)
 add_dependencies(window_tests snowcells winglow)
+suite_test(window_xvfb_test SOURCES window_xvfb_test.cpp LIBS test_support)
+add_dependencies(window_xvfb_test snowcells glarebloom)
 suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
   LIBS console host test_support)
 add_dependencies(render_tests snowcells)

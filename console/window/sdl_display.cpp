@@ -76,6 +76,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", options.title.c_str(), notice.c_str());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  d->title_ = options.title;
   d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
   if (!d->window_) {
@@ -174,6 +175,36 @@ void SdlDisplay::present(const ScreenModel& screen) {
 void SdlDisplay::finish(const ScreenModel& screen) {
   present(screen);
   if (redrawPending_) draw();
+  if (keepLastScreen_ && !closedByUser_) waitForDismissal();
+}
+
+void SdlDisplay::waitForDismissal() {
+  SDL_SetWindowTitle(window_,
+                     (title_ + " - ended: press a key or click to close the window").c_str());
+  // What was typed before the end was meant for the program, not for this.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event)) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) return;
+    for (const Action& a : translateEvent(event)) {
+      switch (a.kind) {
+        case Action::Kind::Key:
+        case Action::Kind::Break:
+        case Action::Kind::Close:
+          return;
+        case Action::Kind::ToggleFullscreen:
+          setFullscreen(!fullscreen());
+          break;
+        case Action::Kind::Redraw:
+          break;
+        case Action::Kind::ReloadTexture:
+          markChanged(RowSpan{0, picture_.height()});
+          break;
+      }
+    }
+    draw();
+  }
 }
 
 void SdlDisplay::compose() {
@@ -256,6 +287,7 @@ bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
         delivered = true;
         break;
       case Action::Kind::Close:
+        closedByUser_ = true;
         sink.closeRequested();
         delivered = true;
         break;

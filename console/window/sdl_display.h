@@ -33,6 +33,7 @@ class SdlDisplay final : public Display {
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   void finish(const ScreenModel& screen) override;
+  void keepLastScreen() override { keepLastScreen_ = true; }
 
   bool fullscreen() const;
   void setFullscreen(bool on);
@@ -58,7 +59,14 @@ class SdlDisplay final : public Display {
   void drawIfDue();
   void draw();
 
+  // After the end: shows the last screen until a key, a click or the close
+  // button, with a title that says so.
+  void waitForDismissal();
+
   bool videoStarted_ = false;
+  std::string title_;
+  bool keepLastScreen_ = false;
+  bool closedByUser_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -1,0 +1,151 @@
+// Whole programs in a window on a real X server (Xvfb, no window manager),
+// driven as a user would with xdotool: the last screen stays until it is
+// dismissed, where the program did not wait for it to be read.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+
+bool haveTool(const char* name) {
+  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs `command` in a shell and returns what it printed.
+std::string shellOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  return out;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0), dup2(null, 1), dup2(null, 2);
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status, or -1 when the process is still running after `limit`.
+int exitWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = Steady::now() + limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (Steady::now() > end) return -1;
+    std::this_thread::sleep_for(20ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class WindowOnX : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    // A display number of our own, so that parallel tests do not meet.
+    display_ = ":" + std::to_string(140 + getpid() % 400);
+    server_ =
+        spawn({"/usr/bin/Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, ":0");
+    for (int i = 0; i < 100 && !xdotool("getmouselocation").size(); ++i)
+      std::this_thread::sleep_for(50ms);
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+  }
+  std::string xdotool(const std::string& args) {
+    return shellOutput("DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null");
+  }
+  // The window of `name`, once it is mapped.
+  std::string windowOf(const std::string& name) {
+    for (int i = 0; i < 100; ++i) {
+      std::string id = xdotool("search --onlyvisible --name '^" + name + "'");
+      if (!id.empty()) return id.substr(0, id.find('\n'));
+      std::this_thread::sleep_for(50ms);
+    }
+    return {};
+  }
+  pid_t run(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), testing_support::programPath(program));
+    return spawn(args, display_);
+  }
+
+  std::string display_;
+  pid_t server_ = -1;
+};
+
+TEST_F(WindowOnX, TheLastScreenStaysUntilAKey) {
+  const pid_t pid = run("snowcells", {"--display=window", "--scale=1"});
+  const std::string window = windowOf("snowcells");
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
+  xdotool("key --window " + window + " ctrl+c");
+  EXPECT_EQ(exitWithin(pid, 700ms), -1) << "closed before \"*Break*\" could be read";
+  EXPECT_NE(xdotool("getwindowname " + window).find("ended: press a key"), std::string::npos);
+  xdotool("key --window " + window + " space");
+  EXPECT_EQ(exitWithin(pid, 3s), 0);
+}
+
+TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
+  const pid_t pid = run("snowcells", {"--display=window", "--scale=1"});
+  const std::string window = windowOf("snowcells");
+  ASSERT_FALSE(window.empty());
+  xdotool("key --window " + window + " ctrl+c");
+  EXPECT_EQ(exitWithin(pid, 700ms), -1);
+  xdotool("mousemove --window " + window + " 100 100 click 1");
+  EXPECT_EQ(exitWithin(pid, 3s), 0);
+}
+
+// Nobody to wait for, or nothing left unread: the window closes at once.
+TEST_F(WindowOnX, ClosesAtOnceWhereNothingIsLeftUnread) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    const char* key;
+  } cases[] = {
+      {"snowcells", {"--display=window", "--scale=1", "--screenshot=/dev/null"}, "ctrl+c"},
+      // glarebloom ends on the key it waited for.
+      {"glarebloom", {"--display=window", "--scale=1"}, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const pid_t pid = run(c.program, c.args);
+    const std::string window = windowOf(c.program);
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(300ms);
+    xdotool("key --window " + window + " " + c.key);
+    const int status = exitWithin(pid, 3s);
+    if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    EXPECT_EQ(status, 0);
+  }
+}
+
+}  // namespace
