@@ -67,13 +67,13 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       if (auto d = pc::makeWindowDisplay(window, error)) return d;
       throw Failure{error};
     case DisplayKind::Terminal:
-      if (auto d = pc::makeTerminalDisplay(error, options.narrow)) return d;
+      if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
       throw Failure{error};
     case DisplayKind::Auto:
       if (graphicalDesktop())
         if (auto d = pc::makeWindowDisplay(window, error)) return d;
       if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor())
-        if (auto d = pc::makeTerminalDisplay(error, options.narrow)) return d;
+        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
       // Nothing to show on and nobody to type: run unseen, as in a test,
       // and say so, since the user may have expected to see something.
       std::cerr << info.name

@@ -295,6 +295,29 @@ TEST_F(TerminalFrame, PaintedFrameIsShownAsHalfBlocks) {
             0u);
 }
 
+// Blended, a painted frame shows the mean of its colours and those of the
+// frame before: a flare over black in every other frame shows steady.
+TEST_F(TerminalFrame, BlendedFramesShowTheMeanOfTheLastTwo) {
+  con.setMode(13);
+  uint8_t* frame = con.frame();
+  Terminal term({40, 25}, ColourMode::TrueColour);
+  term.builder.blendFrames(true);
+  const auto cellAt = [&] { return term.picture.at(0, 0); };
+  const auto rgb = [](int r, int g, int b) {
+    return pc::termColour(
+        ColourMode::TrueColour,
+        pc::Rgb6{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)});
+  };
+  std::fill_n(frame, 320 * 200, uint8_t{15});  // white: the first frame as it is
+  term.frame(con.screen());
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, rgb(63, 63, 63), rgb(63, 63, 63)));
+  std::fill_n(frame, 320 * 200, uint8_t{0});  // then black: half way
+  term.frame(con.screen());
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, rgb(32, 32, 32), rgb(32, 32, 32)));
+  term.frame(con.screen());  // black again: black
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, rgb(0, 0, 0), rgb(0, 0, 0)));
+}
+
 TEST_F(TerminalFrame, PlainPictureIsOneLineARow) {
   Terminal term({80, 25});
   con.setTextSize(80, 25);

@@ -138,6 +138,32 @@ void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, P
   out.cells.resize(static_cast<size_t>(size.cols * size.rows));
   const uint8_t* frame = screen.frame.data();
   TermCell* cell = out.cells.data();
+  if (blend_) {
+    const size_t samples = static_cast<size_t>(2 * size.rows * size.cols);
+    const bool first = previous_.size() != samples;
+    if (first) previous_.resize(samples);
+    Rgb6* before = previous_.data();
+    // The sample's colour now, averaged with what it was, and kept for the
+    // next frame.
+    auto blended = [&](uint8_t index) {
+      const Rgb6 now = screen.dac[index];
+      const Rgb6 then = first ? now : *before;
+      *before++ = now;
+      auto mean = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); };
+      return termColour(mode_, Rgb6{mean(now.r, then.r), mean(now.g, then.g), mean(now.b, then.b)});
+    };
+    for (int row = 0; row < size.rows; ++row) {
+      const uint8_t* upper = frame + sampleY_[static_cast<size_t>(2 * row)];
+      const uint8_t* lower = frame + sampleY_[static_cast<size_t>(2 * row + 1)];
+      for (int col = 0; col < size.cols; ++col) {
+        const int x = sampleX_[static_cast<size_t>(col)];
+        const TermColour top = blended(upper[x]), bottom = blended(lower[x]);
+        *cell++ = top == bottom ? makeTermCell(kBlankGlyph, top, top)
+                                : TermCell{kUpperHalfGlyph, top, bottom};
+      }
+    }
+    return;
+  }
   for (int row = 0; row < size.rows; ++row) {
     const uint8_t* upper = frame + sampleY_[static_cast<size_t>(2 * row)];
     const uint8_t* lower = frame + sampleY_[static_cast<size_t>(2 * row + 1)];

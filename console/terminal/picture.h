@@ -72,6 +72,10 @@ class PictureBuilder {
   // unless `narrow`); a painted mode-13 frame becomes half-block cells that
   // fill `terminal`, whatever its width.
   void build(const ScreenModel& screen, TermSize terminal, Picture& out, bool narrow = false);
+  // A painted frame shown averaged with the one built before it, so that a
+  // flare that is black in every other frame shows steady instead of
+  // beating against the terminal's own refresh. Off until asked for.
+  void blendFrames(bool on) { blend_ = on; }
 
  private:
   void refreshColours(const ScreenModel& screen);
@@ -85,6 +89,9 @@ class PictureBuilder {
   std::array<TermColour, 256> colours_{};
   TermSize sampled_{};
   std::vector<int> sampleX_, sampleY_;
+  bool blend_ = false;
+  // The colours sampled from the frame built before, for the blend.
+  std::vector<Rgb6> previous_;
 };
 
 }  // namespace pc

@@ -17,7 +17,8 @@ namespace pc {
 class TerminalDisplay final : public Display {
  public:
   // The tty session must have been entered.
-  explicit TerminalDisplay(ColourMode colours, bool narrow = false);
+  // `flicker`: painted frames as they are, not blended.
+  explicit TerminalDisplay(ColourMode colours, bool narrow = false, bool flicker = false);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;

@@ -50,8 +50,9 @@ int millisUntil(Steady::time_point when) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(ColourMode colours, bool narrow)
+TerminalDisplay::TerminalDisplay(ColourMode colours, bool narrow, bool flicker)
     : builder_(colours), encoder_(colours), narrow_(narrow) {
+  builder_.blendFrames(!flicker);
   encoder_.resize(querySize());
   out_.reserve(64 * 1024);
 }
@@ -282,7 +283,7 @@ void TerminalDisplay::finish(const ScreenModel& screen) {
 }
 
 std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMode colours,
-                                             std::string& error, bool narrow) {
+                                             std::string& error, bool narrow, bool flicker) {
   if (!isatty(inputFd)) {
     error = "standard input is not a terminal";
     return nullptr;
@@ -298,12 +299,12 @@ std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMo
     return nullptr;
   }
   if (!tty::enter(inputFd, outputFd, error)) return nullptr;
-  return std::make_unique<TerminalDisplay>(colours, narrow);
+  return std::make_unique<TerminalDisplay>(colours, narrow, flicker);
 }
 
-std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow) {
+std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow, bool flicker) {
   return makeTerminalDisplay(STDIN_FILENO, STDOUT_FILENO, colourModeFromEnvironment(), error,
-                             narrow);
+                             narrow, flicker);
 }
 
 bool terminalCanMoveTheCursor() {

@@ -14,13 +14,17 @@ namespace pc {
 // sets `error` when standard input or output is not a terminal, or the
 // terminal cannot move its cursor. `narrow`: the 40-column grid one
 // terminal column a cell at any width (it is so anyway below 80 columns).
-std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow = false);
+// `flicker`: a painted frame (the flare) as it is, not averaged with the one
+// before.
+std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow = false,
+                                             bool flicker = false);
 
 // The same on a terminal of the caller's choosing (a pseudo-terminal in a
 // test or a benchmark), with the colours fixed rather than read from the
 // environment.
 std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMode colours,
-                                             std::string& error, bool narrow = false);
+                                             std::string& error, bool narrow = false,
+                                             bool flicker = false);
 
 // False where TERM names a terminal that cannot move its cursor ("dumb"):
 // there the screen cannot be shown.
