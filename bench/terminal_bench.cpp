@@ -108,7 +108,7 @@ void BM_FrameEncoding(benchmark::State& state) {
   pc::PictureBuilder builder(mode);
   pc::FrameEncoder encoder(mode);
   encoder.resize({100, 60});
-  pc::Picture picture;
+  pc::TermPicture picture;
   std::string out;
   builder.build(con.screen(), encoder.size(), picture);
   encoder.encode(picture, out);

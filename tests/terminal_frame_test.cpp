@@ -31,7 +31,7 @@ struct Terminal {
   }
   pc::PictureBuilder builder;
   pc::FrameEncoder encoder;
-  pc::Picture picture;
+  pc::TermPicture picture;
 };
 
 struct ConsoleFixture {

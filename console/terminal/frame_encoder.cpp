@@ -91,7 +91,7 @@ void FrameEncoder::writeCell(const TermCell& cell, std::string& out, TermColour&
   out.append(glyphUtf8(cell.glyph));
 }
 
-void FrameEncoder::encode(const Picture& picture, std::string& out) {
+void FrameEncoder::encode(const TermPicture& picture, std::string& out) {
   const int cols = terminal_.cols, rows = terminal_.rows;
   const size_t start = out.size();
   if (picture.width != pictureWidth_ || picture.height != pictureHeight_) valid_ = false;
@@ -151,7 +151,7 @@ void FrameEncoder::encodeNotice(const std::vector<std::string>& lines, std::stri
   valid_ = false;
 }
 
-void FrameEncoder::appendPlain(const Picture& picture, int maxCols, std::string& out) const {
+void FrameEncoder::appendPlain(const TermPicture& picture, int maxCols, std::string& out) const {
   const int width = std::min(picture.width, std::max(maxCols, 1));
   for (int y = 0; y < picture.height; ++y) {
     TermColour fg = kUnknown, bg = kUnknown;

@@ -26,14 +26,14 @@ class FrameEncoder {
 
   // Appends the bytes that turn the last frame into `picture`, centred on
   // the terminal. Appends nothing when nothing visible changed.
-  void encode(const Picture& picture, std::string& out);
+  void encode(const TermPicture& picture, std::string& out);
 
   // Appends a screen holding only `lines`, centred; the next frame redraws.
   void encodeNotice(const std::vector<std::string>& lines, std::string& out);
 
   // Appends `picture` as plain lines for the normal screen: one line per
   // row, cut to `maxCols`, each ending with the attributes reset.
-  void appendPlain(const Picture& picture, int maxCols, std::string& out) const;
+  void appendPlain(const TermPicture& picture, int maxCols, std::string& out) const;
 
   // Cells written since the start, for measuring.
   long long cellsWritten() const { return cellsWritten_; }

@@ -73,7 +73,7 @@ void PictureBuilder::refreshColours(const ScreenModel& screen) {
   primed_ = true;
 }
 
-void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, Picture& out,
+void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, TermPicture& out,
                            bool narrow) {
   refreshColours(screen);
   if (screen.mode == 13 && screen.framePainted) {
@@ -85,7 +85,7 @@ void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, Picture
   }
 }
 
-void PictureBuilder::buildText(const ScreenModel& screen, Picture& out) {
+void PictureBuilder::buildText(const ScreenModel& screen, TermPicture& out) {
   out.width = screen.cols;
   out.height = screen.rows;
   out.cells.resize(static_cast<size_t>(out.width * out.height));
@@ -97,7 +97,7 @@ void PictureBuilder::buildText(const ScreenModel& screen, Picture& out) {
   }
 }
 
-void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, Picture& out) {
+void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, TermPicture& out) {
   // The 40-column grid of mode 13, doubled in two terminal columns a cell
   // so that it keeps the PC's shape, or narrow in one. Mode 13 has no
   // background colour: black.
@@ -120,7 +120,7 @@ void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, Pictur
   }
 }
 
-void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, Picture& out) {
+void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, TermPicture& out) {
   const TermSize size = pixelPictureSize(terminal);
   constexpr int kW = ScreenModel::kFrameWidth, kH = ScreenModel::kFrameHeight;
   if (!(sampled_ == size)) {

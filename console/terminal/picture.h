@@ -34,7 +34,7 @@ TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg);
 // that frames and bars stay unbroken as they are on the PC.
 std::pair<uint8_t, uint8_t> doubledGlyphs(uint8_t glyph);
 
-struct Picture {
+struct TermPicture {
   int width = 0;
   int height = 0;
   std::vector<TermCell> cells;
@@ -71,7 +71,7 @@ class PictureBuilder {
   // Text screens become one cell per PC cell (two for a 40-column grid,
   // unless `narrow`); a painted mode-13 frame becomes half-block cells that
   // fill `terminal`, whatever its width.
-  void build(const ScreenModel& screen, TermSize terminal, Picture& out, bool narrow = false);
+  void build(const ScreenModel& screen, TermSize terminal, TermPicture& out, bool narrow = false);
   // A painted frame shown averaged with the one built before it, so that a
   // flare that is black in every other frame shows steady instead of
   // beating against the terminal's own refresh. Off until asked for.
@@ -79,9 +79,9 @@ class PictureBuilder {
 
  private:
   void refreshColours(const ScreenModel& screen);
-  void buildText(const ScreenModel& screen, Picture& out);
-  void buildGrid40(const ScreenModel& screen, bool doubled, Picture& out);
-  void buildPixels(const ScreenModel& screen, TermSize terminal, Picture& out);
+  void buildText(const ScreenModel& screen, TermPicture& out);
+  void buildGrid40(const ScreenModel& screen, bool doubled, TermPicture& out);
+  void buildPixels(const ScreenModel& screen, TermSize terminal, TermPicture& out);
 
   ColourMode mode_;
   bool primed_ = false;

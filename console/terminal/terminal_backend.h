@@ -48,7 +48,7 @@ class TerminalDisplay final : public Display {
   PictureBuilder builder_;
   FrameEncoder encoder_;
   InputDecoder decoder_;
-  Picture picture_;
+  TermPicture picture_;
   std::string out_;
   size_t sent_ = 0;
   long long bytesWritten_ = 0;
