@@ -1,6 +1,7 @@
 // Where a key script's keys come from, one at a time, as they are used.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "console/keys.h"
@@ -16,8 +17,18 @@ struct ScriptKey {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // The next key, or nothing once the script is used up (and ever after).
+  // The next key, or nothing: the script is used up (and stays so), unless
+  // waiting() says that more may still come. Never waits.
   virtual std::optional<ScriptKey> next() = 0;
+  // After next() gave nothing: keys may still come (a pipe whose writer has
+  // not written them yet, a key held back by --key-delay).
+  virtual bool waiting() const { return false; }
+  // Sleeps until next() may have a key, or `most` has passed; zero only
+  // looks. Never spins.
+  virtual void wait(std::chrono::nanoseconds most) { (void)most; }
+  // The script cannot go on: it holds a fault or could not be read. The run
+  // should end at once, even where a used-up script would let it go on.
+  virtual bool broken() const { return false; }
 };
 
 }  // namespace pc

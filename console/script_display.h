@@ -6,7 +6,10 @@
 // The script's keys are handed over one per read of the program (readKey),
 // so a scripted run takes each key at the same point every time, whatever
 // the clock says. Once the script is used up, a wait for a key reports a
-// close: the run ends as a closed window ends it.
+// close: the run ends as a closed window ends it. A script that has no key
+// yet (a pipe whose writer has not written, a paced key) is waited for as
+// the keyboard is, the inner display's close and break still answered; a
+// script with a fault reports a close at the next read of any kind.
 #pragma once
 
 #include <memory>
@@ -34,6 +37,7 @@ class ScriptDisplay final : public Display {
 
  private:
   std::optional<ScriptKey> take();
+  bool broken() const;
 
   Display& inner_;
   std::unique_ptr<KeySource> keys_;

@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "console/headless/headless_display.h"
 #include "console/script_display.h"
@@ -24,6 +22,7 @@
 #include "console/web/canvas_display.h"
 #endif
 #include "host/dump.h"
+#include "host/key_file.h"
 #include "host/screenshot.h"
 
 namespace host {
@@ -85,19 +84,6 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
 }
 #endif
 
-pc::KeyScript loadKeyScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{"cannot read key script " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::optional<pc::KeyScriptError> error;
-  pc::KeyScript script = pc::parseKeyScript(text.str(), error);
-  if (error)
-    throw Failure{path + ":" + std::to_string(error->line) + ":" + std::to_string(error->column) +
-                  ": " + error->message};
-  return script;
-}
-
 // Writes the text; on failure `error` says why.
 bool writeText(const std::string& path, const std::string& text, std::string& error) {
   if (path == "-") {
@@ -130,17 +116,28 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
   pc::ScreenModel lastScreen;
   try {
     // Everything that can be refused is checked before the display is taken.
-    std::optional<pc::KeyScript> script;
-    if (!options.keysFile.empty()) script = loadKeyScript(options.keysFile);
-    // A recorded game's seed replays it; a seed on the command line wins.
+    // A key script is read as it is used. Only the game reads its start
+    // first, for the seed a recording gives it (a seed on the command line
+    // wins).
+    std::unique_ptr<KeyFile> keyFile;
+    if (!options.keysFile.empty()) {
+      std::string error;
+      keyFile = KeyFile::open(options.keysFile, error);
+      if (!keyFile) throw Failure{error};
+      if (info.usesSeed) {
+        keyFile->readHead();
+        if (keyFile->broken()) throw Failure{keyFile->fault()};
+      }
+    }
     RunOptions run = options;
-    if (info.usesSeed && !run.seed && script) run.seed = script->seed;
+    if (info.usesSeed && !run.seed && keyFile) run.seed = keyFile->seed();
+    const KeyFile* const keys = keyFile.get();
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
     // The keyboard: a key script, or what the user types (and types ahead).
     std::unique_ptr<pc::Display> keyboard;
-    if (script) {
-      keyboard = std::make_unique<pc::ScriptDisplay>(*backEnd, std::move(*script));
+    if (keyFile) {
+      keyboard = std::make_unique<pc::ScriptDisplay>(*backEnd, std::move(keyFile));
     } else {
       keyboard = std::make_unique<pc::TypeAhead>(*backEnd);
     }
@@ -162,12 +159,18 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       // A player who is not there (a key script, a screenshot, a run of so
       // many passes) is not waited for; one who answered the last screen
       // with a key has read it.
-      const bool unattended = script || !options.screenshotFile.empty() ||
+      const bool unattended = keys || !options.screenshotFile.empty() ||
                               (info.usesPasses && options.passes) ||
                               (info.usesFrames && options.frames);
       if (!unattended && !console.screenSameSinceKey()) display.keepLastScreen();
       display.finish(console.screen());
       lastScreen = console.screen();
+    }
+    // A fault in the script ended the run where it was read: the screen is
+    // left as it is, and the run is refused as a bad command line is.
+    if (keys && keys->broken()) {
+      report = keys->fault();
+      status = kExitUsage;
     }
     keyboard.reset();
     backEnd.reset();  // restores the terminal before anything is printed

@@ -1,8 +1,14 @@
 // The host as a user meets it, through whole programs: the command line,
 // the fallback of auto, help and version, and an output it cannot write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/program_runner.h"
@@ -97,6 +103,60 @@ TEST(Host, NumbersThatAreNotNumbersAreRefused) {
       EXPECT_NE(run.err.find(std::string(", not '") + value + "'"), std::string::npos) << run.err;
     }
   }
+}
+
+TEST(Host, AKeyScriptIsReadAsItIsUsed) {
+  // An endless script of NULs is refused at its first byte, at once and
+  // without reading on; a fault further on ends the run where it is read,
+  // after the keys before it were taken.
+  auto run = runProgram("tarnhollow", {"--display=headless", "--keys=/dev/zero"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("/dev/zero:1:1: character has no key"), std::string::npos) << run.err;
+  run = runProgram("snowcells", {"--display=headless", "--keys=/dev/zero", "--dump=-"});
+  EXPECT_EQ(run.exitStatus, 2);
+
+  const auto late = writeTempFile("late.keys", "Bob{Enter}\n{Right}\xed\xa0\x80");
+  run = runProgram("tarnhollow", {"--display=headless", "--seed=3", "--keys=" + late, "--dump=-"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("late.keys:2:8: text is not valid UTF-8"), std::string::npos) << run.err;
+  const auto good = writeTempFile("good.keys", "Bob{Enter}\n{Right}");
+  EXPECT_EQ(run.out, runProgram("tarnhollow",
+                                {"--display=headless", "--seed=3", "--keys=" + good, "--dump=-"})
+                         .out);
+}
+
+TEST(Host, ANamedPipeIsAKeyScriptThatWaitsForItsWriter) {
+  const auto fifo =
+      std::filesystem::temp_directory_path() / ("suite-keys-" + std::to_string(getpid()));
+  for (const std::string program : {"snowcells", "tarnhollow"}) {
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The writer comes late and types slowly; the effect runs meanwhile and
+    // the game waits, as they would for the keyboard.
+    std::thread writer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int fd = open(fifo.c_str(), O_WRONLY);
+      for (std::string_view part : {"Bob{En", "ter}", "{Break}"}) {
+        EXPECT_GT(write(fd, part.data(), part.size()), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      close(fd);
+    });
+    std::vector<std::string> args{"--display=headless", "--keys=" + fifo.string(), "--dump=-"};
+    if (program == "tarnhollow") args.push_back("--seed=1");
+    const auto run = runProgram(program, args);
+    writer.join();
+    EXPECT_EQ(run.exitStatus, 0) << program << run.err;
+    if (program == "snowcells") {
+      EXPECT_NE(run.out.find("2a0842087208650861086b082a08"), std::string::npos);  // *Break*
+    } else {
+      const auto file = writeTempFile("fifo-game.keys", "Bob{Enter}{Break}");
+      EXPECT_EQ(run.out, runProgram(program, {"--display=headless", "--keys=" + file, "--dump=-",
+                                              "--seed=1"})
+                             .out);
+    }
+  }
+  std::filesystem::remove(fifo);
 }
 
 }  // namespace

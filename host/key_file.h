@@ -1,0 +1,55 @@
+// A key script read from a file, a pipe or a device as it is used: a small
+// buffer at a time, so that memory stays the same whatever the script's
+// size (even /dev/zero), and a fault is found when its byte is read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/key_script.h"
+#include "console/key_source.h"
+
+namespace host {
+
+class KeyFile final : public pc::KeySource {
+ public:
+  // Opens the script without waiting for a pipe's writer; nothing, with
+  // `error` set, when it cannot be opened.
+  static std::unique_ptr<KeyFile> open(const std::string& path, std::string& error);
+  ~KeyFile() override;
+  KeyFile(const KeyFile&) = delete;
+  KeyFile& operator=(const KeyFile&) = delete;
+
+  std::optional<pc::ScriptKey> next() override;
+  bool waiting() const override { return !ended_ && !broken(); }
+  void wait(std::chrono::nanoseconds most) override;
+  bool broken() const override { return parser_.error().has_value() || !readError_.empty(); }
+
+  // Reads up to the first key (waiting for it as long as it takes), so that
+  // the seed directive is known before the run. The key is kept for next().
+  void readHead();
+  const std::optional<double>& seed() const { return parser_.seed(); }
+  // "FILE:LINE:COLUMN: what is wrong", once broken.
+  std::string fault() const;
+
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+ private:
+  KeyFile(int fd, std::string path, bool pipe);
+  // Takes in what can be read now; false when nothing came.
+  bool fill();
+
+  int fd_;
+  std::string path_;
+  bool pipe_;  // a pipe, a terminal, a socket: read only when poll says so
+  std::vector<char> buffer_;
+  size_t start_ = 0, end_ = 0;
+  bool dry_ = false;  // the last look found nothing; wait() looks again
+  bool ended_ = false;
+  std::string readError_;
+  pc::KeyScriptParser parser_;
+  std::optional<pc::ScriptKey> held_;
+};
+
+}  // namespace host
