@@ -17,9 +17,18 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_root})
 # blocking waits (a key, the retrace, a present) stay blocking loops and
 # give the browser its turn through asyncify. The game's calls go deep, so
 # the stack asyncify saves them on is larger than its default.
+#
+# Asyncify rewrites every function that may be on the stack while the
+# browser has its turn, and it counts every call through a pointer or under
+# an exception handler as one that may get there. web/asyncify_remove.txt
+# names what never is on the stack then: the command line's parsing (done
+# before the program starts) and the standard strings and streams (which
+# call no code of ours); leaving them as they are saves a seventh of the
+# game's module.
 add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-                 -sEXIT_RUNTIME=1)
+add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+                 -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt
+                 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
 # The linker's JavaScript optimiser needs acorn, which Debian keeps in its
 # own node folder.
@@ -49,5 +58,7 @@ function(suite_web_program target output)
                                                   RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_NODE})
   target_link_options(${target}_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1
                       --js-library=${PROJECT_SOURCE_DIR}/web/node_fsync.js)
-  set_property(TARGET ${target}_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_fsync.js)
+  set_property(TARGET ${target}_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_fsync.js
+                                                        ${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt)
 endfunction()
