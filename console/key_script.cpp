@@ -3,9 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <utility>
+#include <version>
 
 #include "console/cp437.h"
+#include "console/numeric.h"
 
 namespace pc {
 
@@ -57,10 +63,7 @@ constexpr std::string_view kScanName = "Scan ";
 constexpr std::string_view kSeedName = "Seed";
 
 bool readNumber(std::string_view text, double& value) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && stop == end && std::isfinite(value);
+  return readDecimal(text, value);
 }
 
 }  // namespace
@@ -235,10 +238,23 @@ std::string keyScriptText(const ScriptKey& key) {
 }
 
 std::string seedDirective(double seed) {
+#if __cpp_lib_to_chars >= 201611L
   std::array<char, 64> digits{};
   auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), seed);
   (void)error;  // 64 characters hold any double
   return "{Seed " + std::string(digits.data(), end) + "}\n";
+#else
+  // A standard library without to_chars for reals (the browser build's):
+  // the fewest digits that read back as the same seed.
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  for (int precision = 1;; ++precision) {
+    text.str({});
+    text << std::setprecision(precision) << seed;
+    if (precision >= 17 || std::strtod(text.str().c_str(), nullptr) == seed) break;
+  }
+  return "{Seed " + text.str() + "}\n";
+#endif
 }
 
 }  // namespace pc

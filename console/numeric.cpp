@@ -1,7 +1,9 @@
 #include "console/numeric.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -97,6 +99,29 @@ void Random::randomize(double seed) {
   uint32_t upperFour = static_cast<uint32_t>(bits >> 32);
   uint32_t mixed = (upperFour & 0xFFFFu) ^ (upperFour >> 16);
   state_ = (state_ & 0xFFu) | (mixed << 8);
+}
+
+bool readDecimal(std::string_view text, double& value) {
+  auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  size_t i = text.starts_with('-') ? 1 : 0;
+  size_t digits = 0;
+  for (; digit(i); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(i); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  if (i != text.size()) return false;
+  // The text is plain decimal now, so strtod reads exactly it (the programs
+  // keep the "C" locale).
+  const std::string copy(text);
+  errno = 0;
+  value = std::strtod(copy.c_str(), nullptr);
+  return errno != ERANGE && std::isfinite(value);
 }
 
 }  // namespace pc

@@ -88,4 +88,10 @@ class Random {
   uint32_t state_ = kInitialState;
 };
 
+// The whole of `text` as a finite decimal real: an optional minus, digits
+// with an optional point, an optional exponent (what std::from_chars reads;
+// not every standard library has from_chars for reals yet, the browser
+// build's has not). False for anything else, or out of a double's range.
+bool readDecimal(std::string_view text, double& value);
+
 }  // namespace pc

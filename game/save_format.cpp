@@ -1,13 +1,13 @@
 #include "game/save_format.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <utility>
+
+#include "console/numeric.h"
 
 namespace game {
 
@@ -163,14 +163,7 @@ bool parseReal(std::string_view item, double& value) {
   }
   if (i != text.size()) return false;
   const char* begin = text.c_str() + (text[0] == '+' ? 1 : 0);
-  // strtod rather than from_chars, whose reals not every standard library
-  // has yet (the browser build's has not); the text is checked above, and
-  // the programs keep the "C" locale.
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(begin, &end);
-  // A value beyond the range of a double is no number of a save.
-  return errno != ERANGE && end == text.c_str() + text.size() && std::isfinite(value);
+  return pc::readDecimal(std::string_view(begin, text.c_str() + text.size() - begin), value);
 }
 
 // How an item of a line is read: a plain whole number, or a scrambled

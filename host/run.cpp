@@ -39,7 +39,8 @@ struct Failure {
 std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions& options) {
   switch (options.display) {
     case DisplayKind::Auto:
-      if (pc::web::canvasAvailable()) return std::make_unique<pc::web::CanvasDisplay>();
+      if (pc::web::canvasAvailable())
+        return std::make_unique<pc::web::CanvasDisplay>(options.flicker);
       return std::make_unique<pc::HeadlessDisplay>();
     case DisplayKind::Headless:
       return std::make_unique<pc::HeadlessDisplay>();

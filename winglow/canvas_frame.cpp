@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/picture.h"
 #include "web_canvas/canvas.h"
 #include "winglow/frame.h"
 
@@ -17,6 +18,11 @@ struct Frame {
   bool active = false;
   int framesDrawn = 0;
   std::vector<uint8_t> rgba;
+  // The frames averaged since the browser last painted (unless --flicker),
+  // as the console's canvas and the desktop frame do it, so that the flare
+  // does not strobe.
+  pc::FrameBlend blend;
+  std::vector<uint32_t> pixels;
   std::string failure;
   std::string notice;  // the canvas never cuts the picture down: always empty
 };
@@ -44,6 +50,7 @@ int OpenScreen(const char*, int width, int height) {
   frame.width = width;
   frame.height = height;
   frame.framesDrawn = 0;
+  frame.blend.reset();
   web_canvas::listen();
   frame.active = true;
   return 1;
@@ -61,8 +68,13 @@ int PresentFrame(const int32_t* buffer) {
   if (!frame.active) return 0;
   while (const auto press = web_canvas::nextKeyPress())
     if (press->name == "Escape" || press->name == "Esc") EndByUser();
-  web_canvas::paint(reinterpret_cast<const uint32_t*>(buffer), frame.width, frame.height, 0,
-                    frame.height, frame.rgba);
+  const auto* pixels = reinterpret_cast<const uint32_t*>(buffer);
+  if (!frame.settings.flicker) {
+    frame.pixels.assign(pixels, pixels + static_cast<size_t>(frame.width) * frame.height);
+    frame.blend.add(frame.pixels);
+    pixels = frame.blend.take().data();
+  }
+  web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height, frame.rgba);
   ++frame.framesDrawn;
   // The desktop frame yields the processor once a frame; here the browser
   // gets its turn, paints, and hands over the keys.

@@ -19,7 +19,7 @@ bool canvasAvailable() {
   return web_canvas::available();
 }
 
-CanvasDisplay::CanvasDisplay() {
+CanvasDisplay::CanvasDisplay(bool flicker) : flicker_(flicker) {
   web_canvas::listen();
   lastYield_ = emscripten_get_now();
 }
@@ -28,11 +28,41 @@ CanvasDisplay::~CanvasDisplay() {
   web_canvas::unlisten();
 }
 
+// The browser shows the canvas only when it has its turn, so a flare's
+// frames are blended as the window blends them, and the blend is painted
+// just before the browser gets the turn: a flare that is black every other
+// frame then shows steady instead of beating against the display.
 void CanvasDisplay::present(const ScreenModel& screen) {
   const RowSpan rows = picture_.update(screen);
+  if (!flicker_ && screen.mode == 13 && screen.framePainted) {
+    blend_.add(picture_.pixels());
+    blendPending_ = true;
+    return;
+  }
+  if (blendPending_) {
+    blend_.reset();
+    blendPending_ = false;
+    web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), 0,
+                      picture_.height(), rgba_);
+    return;
+  }
   if (rows.empty()) return;
   web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), rows.first,
                     rows.end, rgba_);
+}
+
+void CanvasDisplay::paintBlend() {
+  if (!blendPending_) return;
+  blendPending_ = false;
+  const std::vector<uint32_t>& pixels = blend_.take();
+  if (pixels.size() != picture_.pixels().size()) return;
+  web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), 0, picture_.height(),
+                    rgba_);
+}
+
+void CanvasDisplay::finish(const ScreenModel& screen) {
+  present(screen);
+  paintBlend();
 }
 
 bool CanvasDisplay::deliver(InputSink& sink) {
@@ -58,8 +88,10 @@ void CanvasDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanos
   if (deliver(sink)) return;
   if (timeout && *timeout <= std::chrono::nanoseconds::zero()) {
     if (emscripten_get_now() - lastYield_ < kYieldIntervalMs) return;
+    paintBlend();
     web_canvas::yieldToBrowser();
   } else {
+    paintBlend();
     std::optional<double> ms;
     if (timeout) ms = std::chrono::duration<double, std::milli>(*timeout).count();
     web_canvas::waitForKeyPress(ms);

@@ -13,20 +13,27 @@ namespace pc::web {
 
 class CanvasDisplay final : public Display {
  public:
-  CanvasDisplay();
+  // `flicker`: flare frames painted as they come, not blended.
+  explicit CanvasDisplay(bool flicker = false);
   ~CanvasDisplay() override;
   CanvasDisplay(const CanvasDisplay&) = delete;
   CanvasDisplay& operator=(const CanvasDisplay&) = delete;
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
+  void finish(const ScreenModel& screen) override;
 
  private:
   // Hands every key press the page has queued to the sink; true when there
   // was one that meant something.
   bool deliver(InputSink& sink);
+  // Paints the blend of the flare frames presented since the last turn.
+  void paintBlend();
 
+  bool flicker_ = false;
   Picture picture_;
+  FrameBlend blend_;
+  bool blendPending_ = false;
   std::vector<uint8_t> rgba_;
   double lastYield_ = 0;
 };
