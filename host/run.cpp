@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,36 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions&
   throw Failure{"a browser has only the canvas (auto) and headless"};
 }
 #else
+// A headless run has no keyboard: SIGINT is its Ctrl+Break and SIGTERM the
+// end of the run, so that the dump and the screenshot of the last screen are
+// still written. A second one of either ends the process at once.
+volatile sig_atomic_t gBreakSignal = 0;
+volatile sig_atomic_t gEndSignal = 0;
+
+void onHeadlessSignal(int sig) {
+  if (sig == SIGINT) {
+    gBreakSignal = 1;
+  } else {
+    gEndSignal = sig;
+  }
+  signal(sig, SIG_DFL);
+}
+
+std::unique_ptr<pc::Display> headlessDisplay() {
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    // A signal the caller ignores (a background job's SIGINT) stays so.
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = onHeadlessSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+  }
+  return std::make_unique<pc::HeadlessDisplay>(
+      pc::HeadlessDisplay::Interrupts{&gBreakSignal, &gEndSignal});
+}
+
 bool graphicalDesktop() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -62,7 +93,7 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
   pc::WindowOptions window{info.name, options.scale, options.fullscreen, options.flicker};
   switch (options.display) {
     case DisplayKind::Headless:
-      return std::make_unique<pc::HeadlessDisplay>();
+      return headlessDisplay();
     case DisplayKind::Window:
       if (auto d = pc::makeWindowDisplay(window, error)) return d;
       throw Failure{error};
@@ -79,9 +110,9 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       std::cerr << info.name
                 << ": no desktop and no terminal to show the screen on; running without a "
                    "display\n";
-      return std::make_unique<pc::HeadlessDisplay>();
+      return headlessDisplay();
   }
-  return std::make_unique<pc::HeadlessDisplay>();
+  return headlessDisplay();
 }
 #endif
 
@@ -202,6 +233,10 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
 int finishMain(int status) {
 #if SUITE_HAS_WEB
   std::exit(status);
+#endif
+#if !SUITE_HAS_WEB
+  // SIGTERM ended the run; now that all is written, it ends the process.
+  if (gEndSignal) raise(gEndSignal);
 #endif
   return status;
 }

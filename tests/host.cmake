@@ -2,4 +2,4 @@
 # through whole programs.
 suite_test(host_tests SOURCES dump_test.cpp host_test.cpp key_file_test.cpp
   LIBS host console console_headless test_support)
-add_dependencies(host_tests snowcells tarnhollow glarebloom winglow)
+add_dependencies(host_tests snowcells tarnhollow sodweave glarebloom winglow)

@@ -2,11 +2,16 @@
 // the fallback of auto, help and version, and an output it cannot write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +57,54 @@ TEST(Host, AutoWithNeitherDesktopNorTerminalEndsAtTheFirstWaitForAKey) {
   auto run = runProgram("tarnhollow", {"--seed=1", "--dump=-"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out.substr(0, 31), "screen mode=13 cols=40 rows=25\n");
+  // One line says that nothing is shown.
+  EXPECT_NE(run.err.find("tarnhollow: no desktop and no terminal"), std::string::npos) << run.err;
+}
+
+// A headless run without a limit runs until stopped: SIGINT is the break,
+// SIGTERM the end, and either way the last screen is written.
+TEST(Host, SignalsEndAHeadlessRunWithItsDumps) {
+  struct Case {
+    const char* program;
+    int signal;
+    int status;  // -1: ended by the signal
+    const char* onScreen;
+  } cases[] = {
+      {"sodweave", SIGINT, 0, "*Break*"},
+      {"sodweave", SIGTERM, -1, ""},
+      {"glarebloom", SIGINT, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + strsignal(c.signal));
+    const std::string text = testing_support::writeTempFile("signal.txt", "");
+    const std::string shot = text + ".png";
+    std::filesystem::remove(shot);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGINT, SIG_DFL);
+      const std::string path = testing_support::programPath(c.program);
+      const std::string dump = "--dump-text=" + text, picture = "--screenshot=" + shot;
+      execl(path.c_str(), path.c_str(), "--display=headless", dump.c_str(), picture.c_str(),
+            nullptr);
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, c.signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (c.status < 0) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
+    std::ifstream in(text);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_FALSE(written.empty()) << "no dump";
+    EXPECT_NE(written.find(c.onScreen), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
+  }
 }
 
 TEST(Host, HelpAndVersion) {
