@@ -576,6 +576,47 @@ TEST_F(InProcess, HangUpEndsTheRun) {
   EXPECT_TRUE(sink.hungUp_);
 }
 
+TEST_F(InProcess, ATerminalThatReadsSlowlyGetsTheWholeLastScreen) {
+  std::string error;
+  auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::TrueColour, error);
+  ASSERT_TRUE(display) << error;
+  pc::HeadlessDisplay unseen;
+  pc::SystemClock clock;
+  pc::Console con(unseen, clock);
+  // Colours that change at every cell of an 80 x 50 screen: the last
+  // screen is more than the terminal's buffer holds.
+  con.setTextSize(80, 50);
+  for (int row = 1; row <= 50; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      con.setColor(1 + (row + col) % 15, (row * col) % 8);
+      con.locate(row, col);
+      con.printText("#");
+    }
+  con.setColor(15, 0);
+  con.locate(50, 1);
+  con.printText("the last row");
+  // A terminal that keeps reading, a little at a time (a slow link).
+  std::string received;
+  std::thread reader([&] {
+    char buffer[1024];
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 300) <= 0) break;
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      received.append(buffer, static_cast<size_t>(n));
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  display->finish(con.screen());
+  display.reset();
+  reader.join();
+  const size_t left = received.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(received.find("the last row", left), std::string::npos)
+      << "the last screen, cut after " << received.size() - left << " bytes";
+}
+
 TEST_F(InProcess, SlowTerminalNeverHoldsTheProgramUp) {
   std::string error;
   auto display = pc::makeTerminalDisplay(slave, slave, pc::ColourMode::TrueColour, error);

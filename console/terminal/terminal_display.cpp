@@ -92,31 +92,23 @@ bool TerminalDisplay::takeSignals() {
 bool TerminalDisplay::flush(int waitMs) {
   if (outputDead_) out_.clear(), sent_ = 0;
   if (sent_ < out_.size() && !tty::mayDraw()) return false;
-  const int fd = tty::outputFd();
-  int polls = 0;
-  while (sent_ < out_.size()) {
-    const ssize_t n = write(fd, out_.data() + sent_, out_.size() - sent_);
-    if (n > 0) {
-      sent_ += static_cast<size_t>(n);
-      bytesWritten_ += n;
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      if (waitMs <= 0 || ++polls > 2 || poll(&p, 1, waitMs) <= 0) {
-        // Keep only what is still to be sent, so that a terminal that is
-        // always a little behind does not make the buffer grow.
-        if (sent_ >= 64 * 1024) {
-          out_.erase(0, sent_);
-          sent_ = 0;
-        }
-        return false;
-      }
-    } else {
-      // The terminal is gone; nothing written from now on can arrive.
-      outputDead_ = true;
-      break;
+  const size_t n = tty::writeWithin(tty::outputFd(), out_.data() + sent_, out_.size() - sent_,
+                                    waitMs, &outputDead_);
+  sent_ += n;
+  bytesWritten_ += static_cast<long long>(n);
+  if (outputDead_) {
+    // The terminal is gone; nothing written from now on can arrive.
+    out_.clear(), sent_ = 0;
+    return true;
+  }
+  if (sent_ < out_.size()) {
+    // Keep only what is still to be sent, so that a terminal that is
+    // always a little behind does not make the buffer grow.
+    if (sent_ >= 64 * 1024) {
+      out_.erase(0, sent_);
+      sent_ = 0;
     }
+    return false;
   }
   out_.clear();
   sent_ = 0;

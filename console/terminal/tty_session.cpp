@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -155,25 +156,40 @@ void restoreAtExit() {
 
 }  // namespace
 
-bool writeBounded(int fd, const char* data, size_t size, int waitMs) {
-  int polls = 0;
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+size_t writeWithin(int fd, const char* data, size_t size, int waitMs, bool* gone) {
+  // The clock is read with clock_gettime, which a signal handler may call.
+  const auto millisNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  };
+  const long long giveUp = millisNow() + 2LL * waitMs;
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = write(fd, data + written, size - written);
     if (n > 0) {
-      data += n;
-      size -= static_cast<size_t>(n);
+      written += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      // A few waits at most: a terminal that takes nothing is given up on.
-      if (++polls > 4) return false;
+      // A terminal that takes nothing for waitMs is given up on; one that
+      // keeps taking, slowly, gets twice that in all.
+      const long long left = giveUp - millisNow();
+      if (left <= 0) break;
       pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, waitMs / 4 + 1) <= 0) return false;
+      const int ready = poll(&p, 1, static_cast<int>(left < waitMs ? left : waitMs));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;
     } else {
-      return false;
+      if (gone) *gone = true;
+      break;
     }
   }
-  return true;
+  return written;
+}
+
+bool writeBounded(int fd, const char* data, size_t size, int waitMs) {
+  return writeWithin(fd, data, size, waitMs, nullptr) == size;
 }
 
 bool enter(int inputFd, int outputFd, std::string& error) {

@@ -11,6 +11,7 @@
 // display to redraw.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace pc::tty {
@@ -46,8 +47,13 @@ bool mayDraw();
 // Drains the wake-up descriptor and returns what happened since last time.
 Events takeEvents();
 
-// Writes all of `data` with a bounded wait for a slow terminal; returns
-// false when not everything went out. Async-signal-safe.
+// Writes as much of `data` as the terminal takes, waiting while it keeps
+// taking: it gives up once the terminal has taken nothing for `waitMs`, or
+// after twice that in all. Returns how much went out; `gone` (when given)
+// is set when the terminal refused for good. Async-signal-safe.
+size_t writeWithin(int fd, const char* data, size_t size, int waitMs, bool* gone);
+
+// The same, true when all of `data` went out.
 bool writeBounded(int fd, const char* data, size_t size, int waitMs);
 
 }  // namespace pc::tty
