@@ -17,6 +17,10 @@
 #include "console/terminal/terminal_display.h"
 #endif
 #if SUITE_HAS_WINDOW
+#include <dlfcn.h>
+
+#include <filesystem>
+
 #include "console/window/window_display.h"
 #endif
 #if SUITE_HAS_WEB
@@ -52,6 +56,38 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions&
   throw Failure{"a browser has only the canvas (auto) and headless"};
 }
 #else
+#if SUITE_HAS_WINDOW
+// The window back-end is a module, loaded the first time a window is asked
+// for: beside an installed program (../lib/suite), else where the build
+// left it. Null, with the reason in `error`, when it cannot be loaded.
+std::unique_ptr<pc::Display> loadWindowDisplay(const pc::WindowOptions& options,
+                                               std::string& error) {
+  using Open = pc::Display* (*)(const pc::WindowOptions&, std::string&);
+  static Open open = nullptr;
+  if (!open) {
+    std::error_code ignored;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / SUITE_WINDOW_MODULE_INSTALLED;
+    std::string failure;
+    for (const std::string& path : {installed.string(), std::string(SUITE_WINDOW_MODULE_BUILT)}) {
+      if (!std::filesystem::exists(path, ignored)) continue;
+      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        open = reinterpret_cast<Open>(dlsym(module, "suiteOpenWindow"));
+        if (open) break;
+      }
+      failure = dlerror();
+    }
+    if (!open) {
+      error = "the window back-end cannot be loaded" +
+              (failure.empty() ? std::string(": it is not installed") : ": " + failure);
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<pc::Display>(open(options, error));
+}
+#endif
+
 // A headless run has no keyboard: SIGINT is its Ctrl+Break and SIGTERM the
 // end of the run, so that the dump and the screenshot of the last screen are
 // still written. A second one of either ends the process at once.
@@ -95,14 +131,14 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
     case DisplayKind::Headless:
       return headlessDisplay();
     case DisplayKind::Window:
-      if (auto d = pc::makeWindowDisplay(window, error)) return d;
+      if (auto d = loadWindowDisplay(window, error)) return d;
       throw Failure{error};
     case DisplayKind::Terminal:
       if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
       throw Failure{error};
     case DisplayKind::Auto:
       if (graphicalDesktop())
-        if (auto d = pc::makeWindowDisplay(window, error)) return d;
+        if (auto d = loadWindowDisplay(window, error)) return d;
       if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor())
         if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
       // Nothing to show on and nobody to type: run unseen, as in a test,

@@ -107,6 +107,20 @@ TEST(Host, SignalsEndAHeadlessRunWithItsDumps) {
   }
 }
 
+// The window's libraries are loaded only for a window: a run without one
+// starts without SDL (the loader lists every library it opens).
+TEST(Host, ARunWithoutAWindowLoadsNoWindowLibraries) {
+  const std::string none = writeTempFile("none.keys", "");
+  const std::vector<std::vector<std::string>> runs = {
+      {"snowcells", "--passes=1"}, {"glarebloom", "--frames=1"}, {"tarnhollow", "--keys=" + none}};
+  for (const auto& args : runs) {
+    const auto run = runProgram(args[0], {"--display=headless", args[1]}, {}, {"LD_DEBUG=files"});
+    EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << args[0] << ": no loader listing";
+    EXPECT_EQ(run.err.find("libSDL2"), std::string::npos) << args[0];
+    EXPECT_EQ(run.err.find("suite-window"), std::string::npos) << args[0];
+  }
+}
+
 TEST(Host, HelpAndVersion) {
   auto help = runProgram("snowcells", {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
