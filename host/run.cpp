@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "console/headless/headless_display.h"
+#include "console/key_help.h"
 #include "console/script_display.h"
 #include "console/type_ahead.h"
 #if SUITE_HAS_TERMINAL
@@ -203,11 +204,18 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
     // The keyboard: a key script, or what the user types (and types ahead).
+    // F1 shows the program's keys over the picture where a player sees it.
+    std::unique_ptr<pc::Display> keyHelp;
+    pc::Display* seen = backEnd.get();
+    if (!dynamic_cast<pc::HeadlessDisplay*>(backEnd.get()) && !info.helpEpilogue.empty()) {
+      keyHelp = std::make_unique<pc::KeyHelp>(*backEnd, info.helpEpilogue);
+      seen = keyHelp.get();
+    }
     std::unique_ptr<pc::Display> keyboard;
     if (keyFile) {
-      keyboard = std::make_unique<pc::ScriptDisplay>(*backEnd, std::move(keyFile));
+      keyboard = std::make_unique<pc::ScriptDisplay>(*seen, std::move(keyFile));
     } else {
-      keyboard = std::make_unique<pc::TypeAhead>(*backEnd);
+      keyboard = std::make_unique<pc::TypeAhead>(*seen);
     }
     pc::Display& display = *keyboard;
     {
@@ -241,6 +249,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       status = kExitUsage;
     }
     keyboard.reset();
+    keyHelp.reset();
     backEnd.reset();  // restores the terminal before anything is printed
   } catch (const Failure& f) {
     std::cerr << info.name << ": " << f.message << "\n";

@@ -482,6 +482,29 @@ TEST(TerminalPty, ADumbTerminalIsRefused) {
   EXPECT_NE(automatic.output.find("running without a display"), std::string::npos);
 }
 
+// F1 shows the keys over the picture; neither F1 nor the key that closes
+// the list reaches the game, and the game's screen never holds the list.
+TEST(TerminalPty, F1ShowsTheKeysOverThePicture) {
+  const std::string text = testing_support::writeTempFile("f1.txt", "");
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--seed=1", "--dump-text=" + text}, winsize{30, 60, 0, 0});
+  ASSERT_NE(run.readUntil("What is your name"), std::string::npos);
+  run.type("\x1bOP");
+  const size_t shown = run.readUntil("closes");
+  ASSERT_NE(shown, std::string::npos);
+  run.type("q");
+  ASSERT_NE(run.readUntil("your", shown), std::string::npos) << "not closed";
+  run.type("Bob\r");
+  std::this_thread::sleep_for(300ms);
+  run.type("H");  // the hero's record, with his name
+  EXPECT_NE(run.readUntil("Level:1", shown), std::string::npos);
+  run.type("\x03");
+  run.finish();
+  std::ifstream in(text);
+  const std::string dumped((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(dumped.substr(0, 13), "Bob  Level:1\n") << dumped;
+}
+
 // The game's 40-column screen on a 60-column terminal: one column a cell,
 // no notice.
 TEST(TerminalPty, ANarrowTerminalShowsTheFortyColumnScreen) {
