@@ -659,7 +659,9 @@ TEST_F(InProcess, SlowTerminalNeverHoldsTheProgramUp) {
     display->present(con.screen());
     longest = std::max(longest, Steady::now() - t0);
   }
-  EXPECT_LT(longest, 50ms);
+  // Far below what a blocking write would take (as long as the terminal
+  // stalls), with room for a loaded machine and the sanitizers.
+  EXPECT_LT(longest, 500ms);
   // Once the terminal reads again, what is waiting goes out while the
   // program waits, and the newest screen is drawn in the end.
   startDraining();

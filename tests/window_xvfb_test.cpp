@@ -57,6 +57,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
   return pid;
 }
 
+// How long a program may take to end once it should: generous, since the
+// sanitizer run shares a loaded machine; only a failing run waits it out.
+constexpr std::chrono::seconds kEndLimit{15};
+
 // The exit status, or -1 when the process is still running after `limit`.
 int exitWithin(pid_t pid, std::chrono::milliseconds limit) {
   const auto end = Steady::now() + limit;
@@ -115,17 +119,18 @@ TEST_F(WindowOnX, TheLastScreenStaysUntilAKey) {
   EXPECT_EQ(exitWithin(pid, 700ms), -1) << "closed before \"*Break*\" could be read";
   EXPECT_NE(xdotool("getwindowname " + window).find("ended: press a key"), std::string::npos);
   xdotool("key --window " + window + " space");
-  EXPECT_EQ(exitWithin(pid, 3s), 0);
+  EXPECT_EQ(exitWithin(pid, kEndLimit), 0);
 }
 
 TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
   const pid_t pid = run("snowcells", {"--display=window", "--scale=1"});
   const std::string window = windowOf("snowcells");
   ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
   xdotool("key --window " + window + " ctrl+c");
   EXPECT_EQ(exitWithin(pid, 700ms), -1);
   xdotool("mousemove --window " + window + " 100 100 click 1");
-  EXPECT_EQ(exitWithin(pid, 3s), 0);
+  EXPECT_EQ(exitWithin(pid, kEndLimit), 0);
 }
 
 // Nobody to wait for, or nothing left unread: the window closes at once.
@@ -146,7 +151,7 @@ TEST_F(WindowOnX, ClosesAtOnceWhereNothingIsLeftUnread) {
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(300ms);
     xdotool("key --window " + window + " " + c.key);
-    const int status = exitWithin(pid, 3s);
+    const int status = exitWithin(pid, kEndLimit);
     if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     EXPECT_EQ(status, 0);
   }
