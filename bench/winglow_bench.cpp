@@ -96,7 +96,7 @@ std::vector<Converter> converters() {
           {"PackSwapRow555", PackSwapRow555, 2, floor},
           {"PackRow24", PackRow24, 3, floor},
           {"PackSwapRow24", PackSwapRow24, 3, floor},
-          {"SwapRow32", SwapRow32, 4, 0},
+          {"SwapRow32", SwapRow32, 4, floor},
           {"CopyRow32Sse2", row_forms::CopyRow32Sse2, 4, 0},
           {"PackRow565Sse2", row_forms::PackRow565Sse2, 2, 0},
           {"PackRow555Sse2", row_forms::PackRow555Sse2, 2, 0},

@@ -80,6 +80,8 @@ TEST(WinglowRowConvertersTest, EveryFormAgreesWithThePlainOneOnAnyLength) {
       {"copy sse2", CopyRow32Plain, CopyRow32Sse2, 4},
       {"copy avx2", CopyRow32Plain, CopyRow32Avx2, 4},
       {"copy dispatch", CopyRow32Plain, CopyRow32, 4},
+      {"swap32 avx2", SwapRow32Plain, SwapRow32Avx2, 4},
+      {"swap32 dispatch", SwapRow32Plain, SwapRow32, 4},
       {"24 dispatch", PackRow24Plain, PackRow24, 3},
       {"swap24 avx2", PackSwapRow24Plain, PackSwapRow24Avx2, 3},
       {"swap24 dispatch", PackSwapRow24Plain, PackSwapRow24, 3},

@@ -171,6 +171,14 @@ void CopyRow32Plain(const int32_t* source, uint8_t* destination, int count) {
   if (count > 0) std::memcpy(destination, source, sizeof(int32_t) * static_cast<size_t>(count));
 }
 
+void SwapRow32Plain(const int32_t* source, uint8_t* destination, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = static_cast<uint32_t>(source[i]);
+    StoreLittle<uint32_t>(destination + 4 * i,
+                          ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+  }
+}
+
 void PackSwapRow24Plain(const int32_t* source, uint8_t* destination, int count) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = static_cast<uint32_t>(source[i]);
@@ -295,6 +303,20 @@ __attribute__((target("avx2"))) void PackRow24Avx2Form(const int32_t* source, ui
 void PackRow24Avx2(const int32_t* s, uint8_t* d, int n) {
   PackRow24Avx2Form<false>(s, d, n);
 }
+
+// Eight pixels per step: red and blue change places, the top byte becomes 0.
+__attribute__((target("avx2"))) void SwapRow32Avx2(const int32_t* source, uint8_t* destination,
+                                                   int count) {
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1, 2,
+                                        1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 4 * i),
+                        _mm256_shuffle_epi8(p, swap));
+  }
+  SwapRow32Plain(source + i, destination + 4 * i, count - i);
+}
 void PackSwapRow24Avx2(const int32_t* s, uint8_t* d, int n) {
   PackRow24Avx2Form<true>(s, d, n);
 }
@@ -341,6 +363,9 @@ void PackSwapRow555Sse2(const int32_t* s, uint8_t* d, int n) {
 void PackRow24Avx2(const int32_t* s, uint8_t* d, int n) {
   PackRow24Plain(s, d, n);
 }
+void SwapRow32Avx2(const int32_t* s, uint8_t* d, int n) {
+  SwapRow32Plain(s, d, n);
+}
 void PackSwapRow24Avx2(const int32_t* s, uint8_t* d, int n) {
   PackSwapRow24Plain(s, d, n);
 }
@@ -368,11 +393,9 @@ void CopyRow32(const int32_t* source, uint8_t* destination, int count) {
 }
 
 void SwapRow32(const int32_t* source, uint8_t* destination, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t p = static_cast<uint32_t>(source[i]);
-    StoreLittle<uint32_t>(destination + 4 * i,
-                          ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-  }
+  using namespace row_forms;
+  static const RowConverter form = Pick<SwapRow32Plain, SwapRow32Plain, SwapRow32Avx2>();
+  form(source, destination, count);
 }
 
 void PackRow24(const int32_t* source, uint8_t* destination, int count) {

@@ -48,6 +48,7 @@ void DecodeRow(const PixelLayout& layout, const uint8_t* source, uint8_t* rgb, i
 // benchmark and the tests can hold them against each other.
 namespace row_forms {
 void CopyRow32Plain(const int32_t*, uint8_t*, int);
+void SwapRow32Plain(const int32_t*, uint8_t*, int);
 void PackRow24Plain(const int32_t*, uint8_t*, int);
 void PackSwapRow24Plain(const int32_t*, uint8_t*, int);
 void PackRow565Plain(const int32_t*, uint8_t*, int);
@@ -62,6 +63,7 @@ void PackRow555Sse2(const int32_t*, uint8_t*, int);
 void PackSwapRow555Sse2(const int32_t*, uint8_t*, int);
 bool HaveAvx2();
 void CopyRow32Avx2(const int32_t*, uint8_t*, int);
+void SwapRow32Avx2(const int32_t*, uint8_t*, int);
 void PackRow24Avx2(const int32_t*, uint8_t*, int);
 void PackSwapRow24Avx2(const int32_t*, uint8_t*, int);
 void PackRow565Avx2(const int32_t*, uint8_t*, int);
