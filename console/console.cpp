@@ -238,7 +238,10 @@ void Console::pumpEvents(std::optional<Clock::Duration> timeout) {
 // no way to notice Ctrl+Break; when the user presses it while such a program
 // reads the keyboard, the run ends as a closed window ends it.
 void Console::endIfBreakIgnored() {
-  if (breakPending_ && !checksBreak_) throw ProgramEnd{0, {}};
+  if (breakPending_ && !checksBreak_) {
+    display_.taken({Key{}, true});
+    throw ProgramEnd{0, {}};
+  }
 }
 
 std::string Console::pollKey() {
@@ -249,6 +252,7 @@ std::string Console::pollKey() {
   Key k = keyQueue_.front();
   keyQueue_.pop_front();
   screenAtKey_ = screen_;
+  display_.taken({k, false});
   return k.text();
 }
 
@@ -281,6 +285,7 @@ void Console::endProgram() {
 }
 
 void Console::doBreak() {
+  display_.taken({Key{}, true});
   breakPending_ = false;
   keyQueue_.clear();
   printText("*Break*");

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+#include "console/key_source.h"
 #include "console/keys.h"
 #include "console/screen.h"
 
@@ -68,6 +69,10 @@ class Display {
   // error): a back-end that would take the picture away at the end (a
   // window) keeps it until the player dismisses it. Others ignore it.
   virtual void keepLastScreen() {}
+
+  // The program took this key from the console (or acted on the break): a
+  // recording writes it down. Keys that a discard dropped never come here.
+  virtual void taken(const ScriptKey&) {}
 };
 
 }  // namespace pc

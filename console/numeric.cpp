@@ -94,6 +94,7 @@ float Random::rnd(float x) {
 }
 
 void Random::randomize(double seed) {
+  seed_ = seed;
   uint64_t bits;
   std::memcpy(&bits, &seed, sizeof bits);
   uint32_t upperFour = static_cast<uint32_t>(bits >> 32);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,11 +82,14 @@ class Random {
   }
 
   void randomize(double seed);
+  // The last seed given to randomize, so that a recording can replay it.
+  const std::optional<double>& seed() const { return seed_; }
   uint32_t state() const { return state_; }
   void setState(uint32_t s) { state_ = s & 0xFFFFFFu; }
 
  private:
   uint32_t state_ = kInitialState;
+  std::optional<double> seed_;
 };
 
 // The whole of `text` as a finite decimal real: an optional minus, digits

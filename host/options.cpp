@@ -189,11 +189,24 @@ CommandLine::CommandLine(const ProgramInfo& info)
                    "write the screen as UTF-8 text to FILE at the end (- = stdout)")
         ->check(writableFile())
         ->type_name("FILE");
+    app.add_option("--record", options_.recordFile,
+                   "write every key taken (and the game's seed) to FILE as a key script that "
+                   "replays the run")
+        ->check(writableFile())
+        ->type_name("FILE");
+    app.add_option("--key-delay", options_.keyDelay,
+                   "take each key of the key script MS milliseconds after the program starts "
+                   "waiting for it")
+        ->check(wholeNumber(0, 3600000, "milliseconds, 0 to 3600000"))
+        ->needs("--keys")
+        ->type_name("MS");
   } else {
     // Known, so that the refusal can say why, but kept out of the help.
     app.add_option("--keys", options_.keysFile)->group("");
     app.add_option("--dump", options_.dumpFile)->group("");
     app.add_option("--dump-text", options_.dumpTextFile)->group("");
+    app.add_option("--record", options_.recordFile)->group("");
+    app.add_option("--key-delay", options_.keyDelay)->group("");
   }
   app.add_option("--screenshot", options_.screenshotFile, "write the screen as PNG at the end")
       ->check(writableFile())
@@ -269,7 +282,7 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
     return kExitUsage;
   }
   if (!textScreen_)
-    for (const char* name : {"--keys", "--dump", "--dump-text"})
+    for (const char* name : {"--keys", "--dump", "--dump-text", "--record", "--key-delay"})
       if (app.count(name) > 0) {
         std::cerr << app.get_name() << ": " << name << " does not apply to " << app.get_name()
                   << ", which has no text screen\n";

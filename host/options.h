@@ -31,7 +31,9 @@ struct RunOptions {
   DisplayKind display = DisplayKind::Auto;
   std::string keysFile;
   std::string dumpFile;
-  std::string dumpTextFile;  // the screen as UTF-8 text
+  std::string dumpTextFile;           // the screen as UTF-8 text
+  std::string recordFile;             // the keys taken, as a key script
+  std::optional<long long> keyDelay;  // ms before each key of the script
   std::string screenshotFile;
   std::optional<long long> passes;
   std::optional<long long> frames;
@@ -40,7 +42,7 @@ struct RunOptions {
   std::string saveDir;  // empty: the current folder
   int scale = 0;
   bool fullscreen = false;
-  bool narrow = false;  // terminal: the 40-column grid one column a cell
+  bool narrow = false;   // terminal: the 40-column grid one column a cell
   bool flicker = false;  // flare programs: frames shown as they are
 };
 

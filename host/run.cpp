@@ -12,6 +12,8 @@
 
 #include "console/headless/headless_display.h"
 #include "console/key_help.h"
+#include "console/paced_keys.h"
+#include "console/recording_display.h"
 #include "console/script_display.h"
 #include "console/type_ahead.h"
 #if SUITE_HAS_TERMINAL
@@ -201,9 +203,17 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     RunOptions run = options;
     if (info.usesSeed && !run.seed && keyFile) run.seed = keyFile->seed();
     const KeyFile* const keys = keyFile.get();
+    // The recording is written as the run goes, so it is opened first.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
+    std::string recordError;
+    if (!options.recordFile.empty()) {
+      record.reset(std::fopen(options.recordFile.c_str(), "wb"));
+      if (!record)
+        throw Failure{"cannot write the recording " + options.recordFile + ": " +
+                      std::strerror(errno)};
+    }
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
-    // The keyboard: a key script, or what the user types (and types ahead).
     // F1 shows the program's keys over the picture where a player sees it.
     std::unique_ptr<pc::Display> keyHelp;
     pc::Display* seen = backEnd.get();
@@ -211,15 +221,35 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       keyHelp = std::make_unique<pc::KeyHelp>(*backEnd, info.helpEpilogue);
       seen = keyHelp.get();
     }
+    // The keyboard: a key script (paced by --key-delay), or what the user
+    // types (and types ahead).
     std::unique_ptr<pc::Display> keyboard;
     if (keyFile) {
-      keyboard = std::make_unique<pc::ScriptDisplay>(*seen, std::move(keyFile));
+      std::unique_ptr<pc::KeySource> source = std::move(keyFile);
+      if (options.keyDelay && *options.keyDelay > 0)
+        source = std::make_unique<pc::PacedKeys>(std::move(source), clock,
+                                                 std::chrono::milliseconds(*options.keyDelay));
+      keyboard = std::make_unique<pc::ScriptDisplay>(*seen, std::move(source));
     } else {
       keyboard = std::make_unique<pc::TypeAhead>(*seen);
     }
-    pc::Display& display = *keyboard;
+    // A recording sees the keys the program takes, whichever keyboard gave
+    // them, and the seed the program gave its generator.
+    const pc::Random* random = nullptr;
+    std::unique_ptr<pc::Display> recorder;
+    if (record)
+      recorder = std::make_unique<pc::RecordingDisplay>(
+          *keyboard,
+          [&](std::string_view text) {
+            if (std::fwrite(text.data(), 1, text.size(), record.get()) != text.size() ||
+                std::fflush(record.get()) != 0)
+              if (recordError.empty()) recordError = std::strerror(errno);
+          },
+          [&] { return random ? random->seed() : std::nullopt; });
+    pc::Display& display = recorder ? *recorder : *keyboard;
     {
       pc::Console console(display, clock);
+      random = &console.random();
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
       try {
         program(console, run);
@@ -241,6 +271,15 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       if (!unattended && !console.screenSameSinceKey()) display.keepLastScreen();
       display.finish(console.screen());
       lastScreen = console.screen();
+      random = nullptr;
+    }
+    recorder.reset();
+    if (record && std::fclose(record.release()) != 0 && recordError.empty())
+      recordError = std::strerror(errno);
+    if (!recordError.empty()) {
+      std::cerr << info.name << ": cannot write the recording " << options.recordFile << ": "
+                << recordError << "\n";
+      status = kExitUsage;
     }
     // A fault in the script ended the run where it was read: the screen is
     // left as it is, and the run is refused as a bad command line is.

@@ -40,6 +40,9 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--keys=/"}, "--keys: cannot read /: it is a folder"},
       {{"--dump=/nonexistent/d.txt"}, "--dump: cannot write /nonexistent/d.txt: the folder"},
       {{"--screenshot=/"}, "--screenshot: cannot write /: it is a folder"},
+      {{"--record=/nonexistent/r.keys"}, "--record: cannot write /nonexistent/r.keys: the folder"},
+      {{"--key-delay=5"}, "--key-delay requires --keys"},
+      {{"--keys=" + unknownKey, "--key-delay=soon"}, "--key-delay: wants milliseconds"},
       {{"--display=headless", "--keys=" + unknownKey}, "unknown.keys:2:1: unknown key name {Jump}"},
       {{"--seed=3"}, "seed"},  // the effects take no seed
   };

@@ -457,6 +457,52 @@ TEST(TerminalPty, KeysTypedInOneBurstAreAllTaken) {
   std::remove(dump.c_str());
 }
 
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(TerminalPty, AGamePlayedAndRecordedReplaysToTheSameScreen) {
+  // No seed is given: the clock's seed goes into the recording.
+  const std::string dir = testing::TempDir();
+  const std::string record = dir + "terminal_record.keys", played = dir + "terminal_played.dump";
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--record=" + record, "--dump=" + played}, kRoomy);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+  readUntilQuiet(run);
+  for (const char* keys : {"Ann\r", "\x1b[C", " ", "\x1b[B", " ", "H", " "}) {
+    run.type(keys);
+    readUntilQuiet(run);
+  }
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  const std::string recording = fileText(record);
+  EXPECT_EQ(recording.rfind("{Seed ", 0), 0u) << recording;
+  EXPECT_NE(recording.find("Ann{Enter}\n{Right} {Down} H {Break}"), std::string::npos) << recording;
+
+  const auto replay = testing_support::runProgram(
+      "tarnhollow", {"--display=headless", "--keys=" + record, "--dump=-"});
+  EXPECT_EQ(replay.exitStatus, 0) << replay.err;
+  EXPECT_EQ(replay.out, fileText(played));
+  std::remove(record.c_str());
+  std::remove(played.c_str());
+}
+
+TEST(TerminalPty, APacedScriptStillAnswersCtrlC) {
+  const std::string script = testing_support::writeTempFile("paced.keys", "Bob{Enter}HHHHHHHH");
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--seed=3", "--keys=" + script, "--key-delay=10000"}, kRoomy);
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+  const auto typed = Steady::now();
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LT(Steady::now() - typed, 2s);  // not after the ten seconds of the first key
+  EXPECT_TRUE(leftTerminalClean(run.output));
+}
+
 TEST(TerminalPty, NotATerminalIsABadCommandLine) {
   const auto run = testing_support::runProgram("snowcells", {"--display=terminal"});
   EXPECT_EQ(run.exitStatus, 2);

@@ -1,0 +1,113 @@
+// The recording of a run writes the keys the program took, after the seed;
+// paced keys come a fixed time after the program starts waiting for each.
+#include "console/recording_display.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "console/console.h"
+#include "console/key_script.h"
+#include "console/paced_keys.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A user who types the next of his keys at every look of the console; '!'
+// is Ctrl+C.
+class Typist final : public pc::Display {
+ public:
+  void present(const pc::ScreenModel&) override {}
+  void waitEvents(pc::InputSink& sink, std::optional<std::chrono::nanoseconds>) override {
+    if (keys.empty()) return;
+    const char c = keys.front();
+    keys.pop_front();
+    if (c == '!') {
+      sink.breakPressed();
+    } else {
+      sink.keyPressed(pc::Key::ordinary(static_cast<uint8_t>(c)));
+    }
+  }
+  std::deque<char> keys;
+};
+
+TEST(RecordingDisplay, WritesTheKeysTakenAfterTheSeed) {
+  Typist typist;
+  typist.keys = {'a', 'b', '{', '!'};
+  std::string recorded;
+  const pc::Random* random = nullptr;
+  pc::RecordingDisplay recorder(
+      typist, [&](std::string_view text) { recorded += text; },
+      [&] { return random ? random->seed() : std::nullopt; });
+  pc::SystemClock clock;
+  pc::Console con(recorder, clock);
+  random = &con.random();
+  con.random().randomize(31234.5625);
+  con.waitKey();
+  EXPECT_EQ(con.pollKey(), "a");
+  con.discardKeys();  // 'b' came while the program computed: dropped, not taken
+  con.waitKey();
+  EXPECT_EQ(con.pollKey(), "{");
+  EXPECT_THROW(con.waitKey(), pc::ProgramEnd);  // the game ignores the break: it ends
+  recorder.finish(con.screen());
+  EXPECT_EQ(recorded, "{Seed 31234.5625}\na{{{Break}\n");
+
+  std::optional<pc::KeyScriptError> error;
+  const pc::KeyScript again = pc::parseKeyScript(recorded, error);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(again.seed, 31234.5625);
+  EXPECT_EQ(again.keys.size(), 3u);
+}
+
+TEST(RecordingDisplay, WithoutASeedOnlyKeys) {
+  Typist typist;
+  typist.keys = {'\r', 'z'};
+  std::string recorded;
+  pc::RecordingDisplay recorder(
+      typist, [&](std::string_view text) { recorded += text; }, nullptr);
+  pc::SystemClock clock;
+  pc::Console con(recorder, clock);
+  for (int i = 0; i < 2; ++i) {
+    con.waitKey();
+    con.pollKey();
+  }
+  EXPECT_EQ(recorded, "{Enter}\nz");
+}
+
+class FakeClock final : public pc::Clock {
+ public:
+  Duration now() const override { return now_; }
+  double secondsSinceMidnight() const override { return 0; }
+  void sleepFor(Duration d) override { now_ += d; }
+  Duration now_{};
+};
+
+pc::KeyScript script(std::string_view text) {
+  std::optional<pc::KeyScriptError> error;
+  return pc::parseKeyScript(text, error);
+}
+
+TEST(PacedKeys, EachKeyComesTheDelayAfterTheWaitForItBegan) {
+  FakeClock clock;
+  pc::PacedKeys keys(std::make_unique<pc::ScriptKeys>(script("ab")), clock, 100ms);
+  EXPECT_FALSE(keys.next());
+  EXPECT_TRUE(keys.waiting());
+  keys.wait(1s);  // sleeps only as long as the key is held back
+  EXPECT_EQ(clock.now_, 100ms);
+  EXPECT_EQ(keys.next()->key.code, 'a');
+  clock.now_ += 60ms;  // the program computes; then it starts to wait
+  EXPECT_FALSE(keys.next());
+  clock.now_ += 99ms;
+  EXPECT_FALSE(keys.next());
+  keys.wait(30ms);
+  EXPECT_EQ(clock.now_, 160ms + 100ms);
+  EXPECT_EQ(keys.next()->key.code, 'b');
+  EXPECT_FALSE(keys.next());  // the end too comes after the delay
+  clock.now_ += 100ms;
+  EXPECT_FALSE(keys.next());
+  EXPECT_FALSE(keys.waiting());  // used up
+}
+
+}  // namespace
