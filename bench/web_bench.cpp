@@ -10,8 +10,8 @@
 // web preset's folder; SUITE_WEB_BUILD names another); without it every
 // benchmark reports the error.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +46,7 @@ fs::path webBuild() {
 // Seconds one run of the command takes, start to end; -1 when it failed.
 double runSeconds(std::vector<std::string> command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -57,8 +58,7 @@ double runSeconds(std::vector<std::string> command) {
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\npasses per second, web build under node / native, median of %d turns "
-              "(target 0.3):\n",
-              kTurns);
+  std::printf(
+      "\npasses per second, web build under node / native, median of %d turns "
+      "(target 0.3):\n",
+      kTurns);
   for (const auto& [name, median] : medians)
     std::printf("  %-10s %.2f  %s\n", name.c_str(), median, median >= 0.3 ? "met" : "MISSED");
   return 0;

@@ -11,23 +11,24 @@
 namespace pc {
 
 std::string numberText(double v) {
-  std::string text;
+  // A positive number has a space where a minus sign would stand.
+  std::string text(1, ' ');
   if (v == 0) {
-    text = "0";  // no "-0"
+    text += '0';  // no "-0"
   } else if (v == std::floor(v) && std::fabs(v) < 1e15) {
     // A whole number below 10^15 is exact as a long long.
     char buf[24];
     const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
-    text.assign(buf, end);
+    text.append(buf, end);
   } else {
     // Seven significant digits, as printf's %.7g writes them.
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(7);
     out << v;
-    text = out.str();
+    text += out.str();
   }
-  if (text[0] != '-') text.insert(text.begin(), ' ');
+  if (text[1] == '-') text.erase(0, 1);
   return text;
 }
 

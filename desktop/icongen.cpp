@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::vector<Share>> columns;
+  columns.reserve(static_cast<size_t>(size));
   for (int column = 0; column < size; ++column) columns.push_back(coverage(x, side, size, column));
   std::vector<uint8_t> icon(static_cast<size_t>(size) * size * 3);
   for (int row = 0; row < size; ++row) {

@@ -52,11 +52,8 @@ std::string enterHeroName(Game& g) {
     if (key == kKeyEnter) return name;
     if (key.size() != 1) continue;  // an extended key
     const unsigned char c = static_cast<unsigned char>(key[0]);
-    if (isLetter(c) && name.size() < 20) {
-      name += key;
-      con.locate(5, 4);
-      con.printText(name + pc::chr(kCursorGlyph));
-    } else if (c == ' ' && !name.empty() && name.size() < 20) {
+    // Letters, and spaces after the first letter, up to 20 of them.
+    if ((isLetter(c) || (c == ' ' && !name.empty())) && name.size() < 20) {
       name += key;
       con.locate(5, 4);
       con.printText(name + pc::chr(kCursorGlyph));

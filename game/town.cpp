@@ -49,10 +49,17 @@ void showAndAcknowledge(Game& g, std::string_view text) {
   waitForSpace(g);
 }
 
+// The hero's gold as the status row shows it: "$" and the number.
+std::string goldText(const Game& g) {
+  std::string text(1, '$');
+  text += pc::bareNumberText(g.state.gold);
+  return text;
+}
+
 void showGoldAt(Game& g, int col) {
   g.con.locate(kStatusRow, col);
   g.con.setColor(kLightRed);
-  g.con.printText("$" + pc::bareNumberText(g.state.gold) + "  ");
+  g.con.printText(goldText(g) + "  ");
   g.con.setColor(kWhite);
 }
 
@@ -62,7 +69,7 @@ void drawHeading(Game& g, int b) {
   g.con.printText(buildingName(b));
   if (b != kElder) {
     g.con.setColor(kLightRed);
-    g.con.printText("$" + pc::bareNumberText(g.state.gold));
+    g.con.printText(goldText(g));
   }
 }
 

@@ -27,7 +27,9 @@ bool readFields(std::string_view line, std::string_view word,
   if (line.substr(0, word.size()) != word) return false;
   line.remove_prefix(word.size());
   for (auto [name, value] : fields) {
-    if (line.substr(0, name.size() + 2) != " " + std::string(name) + "=") return false;
+    if (line.size() < name.size() + 2 || line[0] != ' ' || line.substr(1, name.size()) != name ||
+        line[name.size() + 1] != '=')
+      return false;
     line.remove_prefix(name.size() + 2);
     const auto [stop, fault] = std::from_chars(line.data(), line.data() + line.size(), *value);
     if (fault != std::errc{}) return false;
@@ -53,7 +55,10 @@ std::string screenDump(const pc::ScreenModel& screen) {
          " col=" + std::to_string(screen.cursorCol) + "\n";
   if (screen.mode == 0) {
     out += "palette";
-    for (uint8_t c : screen.attributePalette) out += " " + std::to_string(c);
+    for (uint8_t c : screen.attributePalette) {
+      out += ' ';
+      out += std::to_string(c);
+    }
     out += "\n";
   }
   out.reserve(out.size() + static_cast<size_t>(screen.rows * (screen.cols * 4 + 1)));

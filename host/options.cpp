@@ -35,7 +35,7 @@ bool readReal(const std::string& text, double& value) {
   return stop == text.c_str() + text.size() && std::isfinite(value);
 }
 
-CLI::Validator wholeNumber(long long lowest, long long highest, std::string wanted) {
+CLI::Validator wholeNumber(long long lowest, long long highest, const std::string& wanted) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         long long value = 0;
@@ -48,7 +48,7 @@ CLI::Validator wholeNumber(long long lowest, long long highest, std::string want
 // Reals from `lowest` up to below `highest`, or up to `highest` itself
 // where `highestIncluded`. NaN and the infinities are refused whatever the
 // range: no program can run on them.
-CLI::Validator realNumber(double lowest, double highest, std::string wanted,
+CLI::Validator realNumber(double lowest, double highest, const std::string& wanted,
                           bool highestIncluded = false) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
@@ -117,7 +117,7 @@ std::string unreadable(const std::string& path) {
 }
 
 // A check of a file option: `problem` says what stands in the way.
-CLI::Validator fileCheck(std::string (*problem)(const std::string&), std::string verb) {
+CLI::Validator fileCheck(std::string (*problem)(const std::string&), const std::string& verb) {
   return CLI::Validator(
       [=](std::string& path) -> std::string {
         const std::string why = problem(path);

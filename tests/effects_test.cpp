@@ -62,7 +62,7 @@ int changedCells(const pc::ScreenModel& a, const pc::ScreenModel& b) {
 
 // True when no cell but the given (row, column) ones differs.
 bool changedOnlyAt(const pc::ScreenModel& a, const pc::ScreenModel& b,
-                   std::set<std::pair<int, int>> mayChange) {
+                   const std::set<std::pair<int, int>>& mayChange) {
   for (int row = 1; row <= a.rows; ++row)
     for (int col = 1; col <= a.cols; ++col)
       if (a.at(row, col) != b.at(row, col) && !mayChange.contains({row, col})) return false;

@@ -221,7 +221,7 @@ TEST(SaveFormat, ReadsBackWrappedSumsAndTheEdgesOfEveryField) {
 // CR reads as well. Each case must give back the sample game exactly.
 TEST(SaveFormat, ReadsScrambledNumbersAsRealsAndLineEndsOfLFAlone) {
   const std::string good = game::formatSave(sampleGame());
-  auto lfAlone = [](std::string text) {
+  auto lfAlone = [](const std::string& text) {
     std::string out;
     for (char c : text)
       if (c != '\r') out += c;

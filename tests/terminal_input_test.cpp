@@ -14,20 +14,23 @@ using namespace std::chrono_literals;
 using pc::InputDecoder;
 using pc::Key;
 
+std::string key(Key k) {
+  std::string text(1, 'k');
+  text += std::to_string(k.code);
+  text += ',';
+  text += std::to_string(k.scan);
+  return text;
+}
+
 // Records what the decoder delivered, as text: "k<code>,<scan>" per key,
 // "B" for the break, "C" for a close.
 struct Recorder final : pc::InputSink {
   std::vector<std::string> events;
-  void keyPressed(Key k) override {
-    events.push_back("k" + std::to_string(k.code) + "," + std::to_string(k.scan));
-  }
+  void keyPressed(Key k) override { events.push_back(key(k)); }
   void breakPressed() override { events.push_back("B"); }
   void closeRequested() override { events.push_back("C"); }
 };
 
-std::string key(Key k) {
-  return "k" + std::to_string(k.code) + "," + std::to_string(k.scan);
-}
 std::string ordinary(int code) {
   return key(Key::ordinary(static_cast<uint8_t>(code)));
 }

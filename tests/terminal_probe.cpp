@@ -9,7 +9,8 @@
 #include "console/console.h"
 #include "console/terminal/terminal_display.h"
 
-int main(int argc, char** argv) {
+// Some of the ways out are an exception that nobody catches, on purpose.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::string how = argc > 1 ? argv[1] : "";
   std::string error;
   auto display = pc::makeTerminalDisplay(error);
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   if (how == "crash") {
     // A real fault, not a raised signal.
     volatile std::uintptr_t address = 16;
-    *reinterpret_cast<volatile int*>(address) = 1;
+    *reinterpret_cast<volatile int*>(address) = 1;  // NOLINT(performance-no-int-to-ptr)
   } else if (how == "throw") {
     throw std::runtime_error("nobody catches this");
   } else if (how == "wait") {

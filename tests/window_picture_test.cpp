@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/headless/headless_display.h"
-#include "console/render.h"
 #include "console/picture.h"
+#include "console/render.h"
 
 namespace {
 

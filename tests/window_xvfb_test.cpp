@@ -49,6 +49,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
     // headless and off-screen tests look for the program's leaks.
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());

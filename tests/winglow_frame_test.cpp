@@ -13,6 +13,7 @@
 // SDL probes the system's GL drivers when it makes a renderer, and their
 // allocations outlive the unloading of those drivers, so the leak checker
 // would only report the drivers here.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook
 extern "C" const char* __asan_default_options() {
   return "detect_leaks=0";
 }

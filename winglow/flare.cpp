@@ -112,6 +112,7 @@ FlareLayout LayoutFlare(const FlareSprites& sprites, float seconds) {
   FlareLayout layout;
   const double a = std::cos(t * 0.4);
   // Integer division truncates towards zero before the cosine is added.
+  // NOLINTNEXTLINE(bugprone-integer-division): the truncation is meant
   layout.lightX = static_cast<int>(std::floor((Nearest(std::sin(t) * 320) / 2) + a));
   const double b = std::sin(t + 0.2);
   layout.lightY = static_cast<int>(std::floor(Nearest(std::sin(t * 0.5) * b * 240) / 2));

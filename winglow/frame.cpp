@@ -1,11 +1,11 @@
 #include "winglow/frame.h"
-#include "winglow/frame_events.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstring>
 
 #include "sdl_video/video_driver.h"
+#include "winglow/frame_events.h"
 
 namespace winglow {
 
