@@ -103,4 +103,37 @@ TEST(HeadlessDisplay, AWaitForAKeyEndsTheRun) {
   EXPECT_THROW(con.waitKey(), pc::ProgramEnd);
 }
 
+// A script that has no key yet (a pipe's writer is late, a paced key) is
+// waited for as the keyboard is: the inner display's close and break are
+// still seen while it waits, and a broken script ends the run at any read.
+class LateKeys final : public pc::KeySource {
+ public:
+  std::optional<pc::ScriptKey> next() override { return std::nullopt; }
+  bool waiting() const override { return !broke; }
+  void wait(std::chrono::nanoseconds) override { ++waits; }
+  bool broken() const override { return broke; }
+  int waits = 0;
+  bool broke = false;
+};
+
+TEST(ScriptDisplay, AScriptWithNoKeyYetStillAnswersACloseAndAFault) {
+  BusyDisplay inner;
+  auto late = std::make_unique<LateKeys>();
+  LateKeys& keys = *late;
+  pc::ScriptDisplay display(inner, std::move(late));
+  Log sink;
+  EXPECT_FALSE(display.readKey(sink));
+  inner.closed = true;
+  display.waitEvents(sink, std::nullopt);
+  EXPECT_EQ(sink.events, "C");  // the window's close; the script is not used up
+  EXPECT_EQ(keys.waits, 0);
+  inner.closed = false;
+  display.waitEvents(sink, std::chrono::milliseconds(50));
+  EXPECT_GT(keys.waits, 0);  // it slept in the script's wait, not in a spin
+  EXPECT_EQ(sink.events, "C");
+  keys.broke = true;
+  EXPECT_FALSE(display.readKey(sink));
+  EXPECT_EQ(sink.events, "CC");
+}
+
 }  // namespace
