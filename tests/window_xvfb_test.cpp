@@ -1,6 +1,7 @@
 // Whole programs in a window on a real X server (Xvfb, no window manager),
 // driven as a user would with xdotool: the last screen stays until it is
-// dismissed, where the program did not wait for it to be read.
+// dismissed, where the program did not wait for it to be read; Alt+Enter
+// fills the screen and gives the window back, with nobody to help.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -79,8 +80,7 @@ class WindowOnX : public testing::Test {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     // A display number of our own, so that parallel tests do not meet.
     display_ = ":" + std::to_string(140 + getpid() % 400);
-    server_ =
-        spawn({"/usr/bin/Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, ":0");
+    server_ = spawn({"/usr/bin/Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, ":0");
     for (int i = 0; i < 100 && !xdotool("getmouselocation").size(); ++i)
       std::this_thread::sleep_for(50ms);
   }
@@ -107,8 +107,29 @@ class WindowOnX : public testing::Test {
     return spawn(args, display_);
   }
 
+  // The brightest grey (0 to 1) in an area of the screen as it is shown.
+  double brightest(int x, int y, int w, int h) {
+    const std::string area = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                             "+" + std::to_string(y);
+    return std::atof(shellOutput("import -display " + display_ + " -window root -crop " + area +
+                                 " +repage -colorspace gray -format '%[fx:maxima]' info: "
+                                 "2>/dev/null")
+                         .c_str());
+  }
+
+  std::string screen_ = "1024x768x24";
   std::string display_;
   pid_t server_ = -1;
+};
+
+// A screen wider than the picture, so that full screen shows bars.
+class WideScreenOnX : public WindowOnX {
+ protected:
+  void SetUp() override {
+    if (!haveTool("import")) GTEST_SKIP() << "needs ImageMagick's import";
+    screen_ = "1280x720x24";
+    WindowOnX::SetUp();
+  }
 };
 
 TEST_F(WindowOnX, TheLastScreenStaysUntilAKey) {
@@ -156,6 +177,36 @@ TEST_F(WindowOnX, ClosesAtOnceWhereNothingIsLeftUnread) {
     if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     EXPECT_EQ(status, 0);
   }
+}
+
+// With no window manager nobody acts on a request for full screen: the
+// window itself must cover the screen and come back, and the picture be
+// drawn for each size. The game's title is at the picture's top left.
+TEST_F(WideScreenOnX, AltEnterFillsTheScreenAndGivesTheWindowBack) {
+  const pid_t pid = run("tarnhollow", {"--display=window", "--scale=1"});
+  const std::string window = windowOf("tarnhollow");
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(500ms);
+  const std::string windowed = xdotool("getwindowgeometry " + window);
+  // 640 x 480 in the middle of 1280 x 720: the title starts at (320, 120).
+  EXPECT_GT(brightest(320, 120, 240, 16), 0.5);
+
+  xdotool("key --window " + window + " alt+Return");
+  std::this_thread::sleep_for(800ms);
+  EXPECT_NE(xdotool("getwindowgeometry " + window).find("1280x720"), std::string::npos);
+  // 960 x 720 between bars 160 wide: the title at (160, 0), scaled by 1.5.
+  EXPECT_GT(brightest(160, 0, 360, 24), 0.5) << "the picture does not fill the screen";
+  EXPECT_EQ(brightest(0, 0, 160, 720), 0) << "the left bar is not black";
+  EXPECT_EQ(brightest(1120, 0, 160, 720), 0) << "the right bar is not black";
+
+  xdotool("key --window " + window + " alt+Return");
+  std::this_thread::sleep_for(800ms);
+  EXPECT_EQ(xdotool("getwindowgeometry " + window), windowed);
+  EXPECT_GT(brightest(320, 120, 240, 16), 0.5) << "the picture is cropped";
+  EXPECT_EQ(brightest(0, 0, 320, 720), 0) << "the full-screen picture is left behind";
+
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 }  // namespace

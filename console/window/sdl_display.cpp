@@ -9,6 +9,7 @@
 
 #include "console/window/events.h"
 #include "sdl_video/video_driver.h"
+#include "sdl_video/window_manager.h"
 
 namespace pc::window {
 
@@ -74,11 +75,20 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   const sdl_video::WindowSize size =
       sdl_video::openingSize(options.scale, {kBaseSize.w, kBaseSize.h}, notice);
   if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", options.title.c_str(), notice.c_str());
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   d->title_ = options.title;
-  d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+  const auto create = [&](Uint32 extra) {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            size.w, size.h, flags | extra);
+  };
+  // Asked for full screen, the window opens hidden first, to learn whether
+  // a window manager will give it full screen; where none will, it is moved
+  // over the screen as Alt+Enter does, and shown.
+  d->window_ = create(options.fullscreen ? SDL_WINDOW_HIDDEN : 0);
+  if (d->window_ && options.fullscreen && sdl_video::windowManaged(d->window_)) {
+    SDL_DestroyWindow(d->window_);
+    d->window_ = create(SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   if (!d->window_) {
     error = sdl_video::explainNoWindow(true, SDL_GetError());
     return nullptr;
@@ -94,7 +104,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     error = sdl_video::explainNoWindow(true, SDL_GetError());
     return nullptr;
   }
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  if (options.fullscreen) {
+    d->setFullscreen(true);
+    SDL_ShowWindow(d->window_);
+  }
   SDL_StartTextInput();
   d->compose();
   SDL_RenderPresent(d->renderer_);
@@ -112,12 +125,39 @@ SdlDisplay::~SdlDisplay() {
 }
 
 bool SdlDisplay::fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return coveringScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// Full screen is the window manager's to give. Where there is none (an X
+// server alone) nobody acts on the request while SDL believes the window
+// covers the screen, so the picture is drawn for the screen's size into the
+// old window, cropped, and stays so after leaving. There the window itself is
+// moved over the whole screen, and put back where and as large as it was.
 void SdlDisplay::setFullscreen(bool on) {
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on == fullscreen()) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen{};
+    if (!sdl_video::windowManaged(window_) &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+      coveringScreen_ = true;
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else if (coveringScreen_) {
+    coveringScreen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  // The letterbox is worked out again from the renderer's real output size
+  // at the next draw; the bars and the picture are all drawn anew.
   redrawPending_ = true;
 }
 

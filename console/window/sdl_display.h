@@ -70,6 +70,10 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // Full screen made by moving the window over the screen (no window
+  // manager), and where the window was before.
+  bool coveringScreen_ = false;
+  SDL_Rect windowed_{};
   Size textureSize_;
   Picture picture_;
   bool redrawPending_ = false;
