@@ -105,7 +105,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     return nullptr;
   }
   if (options.fullscreen) {
+    // Nothing to do where the window manager gave full screen already.
     d->setFullscreen(true);
+    SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowWindow(d->window_);
   }
   SDL_StartTextInput();
