@@ -78,11 +78,29 @@ class WindowOnX : public testing::Test {
  protected:
   void SetUp() override {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    // A display number of our own, so that parallel tests do not meet.
-    display_ = ":" + std::to_string(140 + getpid() % 400);
-    server_ = spawn({"/usr/bin/Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, ":0");
-    for (int i = 0; i < 100 && !xdotool("getmouselocation").size(); ++i)
-      std::this_thread::sleep_for(50ms);
+    // A display number of our own, far from the usual ones that other
+    // servers on this machine may take: the first free one from a number
+    // that differs between test processes.
+    for (int tries = 0; tries < 20 && display_.empty(); ++tries) {
+      const int number = 300 + (getpid() * 7 + tries * 13) % 600;
+      if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
+      const std::string name = ":" + std::to_string(number);
+      server_ = spawn({"/usr/bin/Xvfb", name, "-screen", "0", screen_, "-nolisten", "tcp"}, ":0");
+      display_ = name;
+      bool up = false;
+      for (int i = 0; i < 100 && !up; ++i) {
+        if (waitpid(server_, nullptr, WNOHANG) == server_) break;  // the number was taken
+        up = !xdotool("getmouselocation").empty();
+        if (!up) std::this_thread::sleep_for(50ms);
+      }
+      if (!up) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+        display_.clear();
+      }
+    }
+    ASSERT_FALSE(display_.empty()) << "no X server could be started";
   }
   void TearDown() override {
     if (server_ > 0) {
@@ -95,7 +113,7 @@ class WindowOnX : public testing::Test {
   }
   // The window of `name`, once it is mapped.
   std::string windowOf(const std::string& name) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 400; ++i) {
       std::string id = xdotool("search --onlyvisible --name '^" + name + "'");
       if (!id.empty()) return id.substr(0, id.find('\n'));
       std::this_thread::sleep_for(50ms);

@@ -228,11 +228,12 @@ void SdlDisplay::waitForDismissal() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {
-    if (event.type == SDL_MOUSEBUTTONDOWN) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN) return awaitRelease(SDL_MOUSEBUTTONUP);
     for (const Action& a : translateEvent(event)) {
       switch (a.kind) {
         case Action::Kind::Key:
         case Action::Kind::Break:
+          return awaitRelease(SDL_KEYUP);
         case Action::Kind::Close:
           return;
         case Action::Kind::ToggleFullscreen:
@@ -247,6 +248,20 @@ void SdlDisplay::waitForDismissal() {
     }
     draw();
   }
+}
+
+// The window closes once the key or the button that closes it is let go:
+// its release then goes to no window that is gone (the X input method
+// hands key events back to the window they came from).
+void SdlDisplay::awaitRelease(Uint32 releaseType) {
+  SDL_Event event;
+  const Uint64 until = SDL_GetTicks64() + 500;
+  while (SDL_GetTicks64() < until) {
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(until - SDL_GetTicks64()))) break;
+    if (event.type == releaseType) break;
+  }
+  SDL_StopTextInput();
+  SDL_PumpEvents();
 }
 
 void SdlDisplay::compose() {

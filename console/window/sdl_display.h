@@ -62,6 +62,7 @@ class SdlDisplay final : public Display {
   // After the end: shows the last screen until a key, a click or the close
   // button, with a title that says so.
   void waitForDismissal();
+  void awaitRelease(Uint32 releaseType);
 
   bool videoStarted_ = false;
   std::string title_;
