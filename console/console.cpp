@@ -240,6 +240,9 @@ void Console::pumpEvents(std::optional<Clock::Duration> timeout) {
 void Console::endIfBreakIgnored() {
   if (breakPending_ && !checksBreak_) {
     display_.taken({Key{}, true});
+    // The break answered the wait as a key would: the player has seen the
+    // screen and asked to stop, so nothing is left unread.
+    screenAtKey_ = screen_;
     throw ProgramEnd{0, {}};
   }
 }

@@ -183,6 +183,8 @@ TEST_F(WindowOnX, ClosesAtOnceWhereNothingIsLeftUnread) {
       {"snowcells", {"--display=window", "--scale=1", "--screenshot=/dev/null"}, "ctrl+c"},
       // glarebloom ends on the key it waited for.
       {"glarebloom", {"--display=window", "--scale=1"}, "x"},
+      // The game asked for a name and the player stopped it instead.
+      {"tarnhollow", {"--display=window", "--scale=1"}, "ctrl+c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
