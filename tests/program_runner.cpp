@@ -74,13 +74,17 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
-std::string writeTempFile(const std::string& name, const std::string& text) {
+std::string privateTempPath(const std::string& name) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("suite-test-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  fs::path p = dir / name;
-  std::ofstream(p, std::ios::binary) << text;
-  return p.string();
+  return (dir / name).string();
+}
+
+std::string writeTempFile(const std::string& name, const std::string& text) {
+  const std::string path = privateTempPath(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
 }
 
 }  // namespace testing_support

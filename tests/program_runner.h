@@ -22,6 +22,10 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const std::string& workingDirectory = {},
                       const std::vector<std::string>& environment = {});
 
+// A path in a folder of this test process's own, so that test runs side by
+// side (other builds, other checkouts) never share a file.
+std::string privateTempPath(const std::string& name);
+
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);
 

@@ -437,7 +437,7 @@ void readUntilQuiet(PtyRun& run) {
 // A name pasted, or sent by tmux in one piece, reaches the program in one
 // read; every key of it is taken.
 TEST(TerminalPty, KeysTypedInOneBurstAreAllTaken) {
-  const std::string dump = testing::TempDir() + "terminal_burst.dump";
+  const std::string dump = testing_support::privateTempPath("terminal_burst.dump");
   PtyRun run(testing_support::programPath("tarnhollow"),
              {"--display=terminal", "--seed=7", "--dump=" + dump}, kRoomy);
   ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
@@ -464,8 +464,8 @@ std::string fileText(const std::string& path) {
 
 TEST(TerminalPty, AGamePlayedAndRecordedReplaysToTheSameScreen) {
   // No seed is given: the clock's seed goes into the recording.
-  const std::string dir = testing::TempDir();
-  const std::string record = dir + "terminal_record.keys", played = dir + "terminal_played.dump";
+  const std::string record = testing_support::privateTempPath("terminal_record.keys");
+  const std::string played = testing_support::privateTempPath("terminal_played.dump");
   PtyRun run(testing_support::programPath("tarnhollow"),
              {"--display=terminal", "--record=" + record, "--dump=" + played}, kRoomy);
   ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";

@@ -16,7 +16,7 @@ namespace {
 using testing_support::runProgram;
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / ("winglow_" + name)).string();
+  return testing_support::privateTempPath("winglow_" + name);
 }
 
 std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height) {
