@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "console/key_source.h"
 #include "console/keys.h"
@@ -69,6 +70,11 @@ class Display {
   // error): a back-end that would take the picture away at the end (a
   // window) keeps it until the player dismisses it. Others ignore it.
   virtual void keepLastScreen() {}
+
+  // A short line the back-end may show outside the picture where it has
+  // room for it (a terminal's rows below the picture, a window's black
+  // border), never over the picture. Empty: none.
+  virtual void setHint(const std::string&) {}
 
   // The program took this key from the console (or acted on the break): a
   // recording writes it down. Keys that a discard dropped never come here.

@@ -108,6 +108,10 @@ class KeyHelp::Filter final : public InputSink {
   InputSink& sink_;
 };
 
+KeyHelp::KeyHelp(Display& inner, std::string text) : inner_(inner), text_(std::move(text)) {
+  inner_.setHint("F1: keys");
+}
+
 void KeyHelp::present(const ScreenModel& screen) {
   last_ = screen;  // kept, so that F1 can show the list over it at once
   if (!shown_) {

@@ -20,13 +20,15 @@ class KeyHelp final : public Display {
  public:
   // `text`: the key list, in lines or in one paragraph; it is wrapped to
   // the box.
-  KeyHelp(Display& inner, std::string text) : inner_(inner), text_(std::move(text)) {}
+  // Tells `inner` it may say so outside the picture: "F1: keys".
+  KeyHelp(Display& inner, std::string text);
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   bool readKey(InputSink& sink) override { return inner_.readKey(sink); }
   void finish(const ScreenModel& screen) override { inner_.finish(screen); }
   void keepLastScreen() override { inner_.keepLastScreen(); }
+  void setHint(const std::string& hint) override { inner_.setHint(hint); }
 
   bool shown() const { return shown_; }
 

@@ -77,6 +77,28 @@ TEST_F(TerminalFrame, UnchangedScreenWritesNoByte) {
   EXPECT_EQ(term.frame(con.screen()), "");
 }
 
+// The hint goes in the row under the picture, only where there is one; a
+// change to the picture leaves it where it is, unsent.
+TEST_F(TerminalFrame, HintOnlyInARowUnderThePicture) {
+  put(25, 1, "last row");
+  for (const int rows : {25, 24, 26, 30}) {
+    SCOPED_TRACE(rows);
+    Terminal term({80, rows});
+    term.encoder.setHint("F1: keys");
+    const std::string first = term.frame(con.screen());
+    const int below = (rows - 25) / 2 + 25 + 1;  // 1-based, after the centred picture
+    const std::string placed = "\x1b[" + std::to_string(below) + "H\x1b[0;2mF1: keys";
+    EXPECT_EQ(first.find("F1: keys") != std::string::npos, rows > 25);
+    if (rows > 25) {
+      EXPECT_NE(first.find(placed), std::string::npos) << first;
+    }
+    put(1, 1, std::to_string(rows));
+    const std::string next = term.frame(con.screen());
+    EXPECT_FALSE(next.empty());
+    EXPECT_EQ(next.find("F1: keys"), std::string::npos);
+  }
+}
+
 TEST_F(TerminalFrame, ChangedCellsCostGlyphMoveAndColourOnlyWhenNeeded) {
   struct Case {
     const char* name;

@@ -535,6 +535,8 @@ TEST(TerminalPty, F1ShowsTheKeysOverThePicture) {
   PtyRun run(testing_support::programPath("tarnhollow"),
              {"--display=terminal", "--seed=1", "--dump-text=" + text}, winsize{30, 60, 0, 0});
   ASSERT_NE(run.readUntil("What is your name"), std::string::npos);
+  // 30 rows leave room under the picture to say how.
+  EXPECT_NE(run.readUntil("F1: keys"), std::string::npos);
   run.type("\x1bOP");
   const size_t shown = run.readUntil("closes");
   ASSERT_NE(shown, std::string::npos);
@@ -549,6 +551,7 @@ TEST(TerminalPty, F1ShowsTheKeysOverThePicture) {
   std::ifstream in(text);
   const std::string dumped((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(dumped.substr(0, 13), "Bob  Level:1\n") << dumped;
+  EXPECT_EQ(dumped.find("F1"), std::string::npos) << dumped;
 }
 
 // The game's 40-column screen on a 60-column terminal: one column a cell,

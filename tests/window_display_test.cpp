@@ -176,6 +176,30 @@ TEST_F(WindowDisplayTest, ShowsThePictureLetterboxedAt4By3) {
   EXPECT_EQ(display->picture().cellsRedrawn() - before, 1);
 }
 
+// The hint shows in the bar under the picture when it is a glyph tall, and
+// nowhere else: not beside the picture, not over it.
+TEST_F(WindowDisplayTest, HintOnlyInABarUnderThePicture) {
+  display->setHint("F1: keys");
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  con.presentNow();
+  struct Case {
+    int w, h;
+    bool shown;
+  } cases[] = {{640, 520, true}, {640, 490, false}, {800, 480, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SDL_SetWindowSize(display->window(), c.w, c.h);
+    pc::window::Size size;
+    const std::vector<uint32_t> shown = display->capture(size);
+    ASSERT_EQ(size.w, c.w);
+    ASSERT_EQ(size.h, c.h);
+    bool lit = false;
+    for (uint32_t p : shown) lit |= (p & 0xFFFFFFu) != 0;
+    EXPECT_EQ(lit, c.shown);
+  }
+}
+
 // Closing the window ends the run at once, as a normal end.
 TEST_F(WindowDisplayTest, CloseEndsTheConsoleRun) {
   pc::SystemClock clock;

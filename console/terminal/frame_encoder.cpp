@@ -111,6 +111,15 @@ void FrameEncoder::encode(const TermPicture& picture, std::string& out) {
   const int width = std::min(picture.width, cols - offsetCol);
   const int height = std::min(picture.height, rows - offsetRow);
   bool any = out.size() != start;
+  if (any && !hint_.empty() && offsetRow + picture.height < rows &&
+      offsetCol + static_cast<int>(hint_.size()) <= cols) {
+    moveTo(offsetCol, offsetRow + picture.height, out);
+    out.append("\x1b[0;2m");
+    out.append(hint_);
+    out.append("\x1b[0m");
+    cursorCol_ = -1;
+    fg_ = bg_ = kUnknown;
+  }
   for (int y = 0; y < height; ++y) {
     const TermCell* wanted = &picture.at(0, y);
     TermCell* shown = &shown_[static_cast<size_t>((offsetRow + y) * cols + offsetCol)];

@@ -23,6 +23,12 @@ class FrameEncoder {
   // The terminal's contents are unknown (after a suspend, or after text
   // written around the encoder): the next frame redraws everything.
   void invalidate() { valid_ = false; }
+  // A line shown, faint, in the row under the picture when the terminal has
+  // one to spare; drawn with every full redraw, outside the picture's cells.
+  void setHint(std::string hint) {
+    hint_ = std::move(hint);
+    valid_ = false;
+  }
 
   // Appends the bytes that turn the last frame into `picture`, centred on
   // the terminal. Appends nothing when nothing visible changed.
@@ -44,6 +50,7 @@ class FrameEncoder {
   void writeCell(const TermCell& cell, std::string& out, TermColour& fg, TermColour& bg) const;
 
   ColourMode mode_;
+  std::string hint_;
   TermSize terminal_{80, 24};
   bool valid_ = false;
   std::vector<TermCell> shown_;

@@ -26,6 +26,7 @@ class TerminalDisplay final : public Display {
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   void finish(const ScreenModel& screen) override;
+  void setHint(const std::string& hint) override { encoder_.setHint(hint); }
 
   long long bytesWritten() const { return bytesWritten_; }
   long long cellsWritten() const { return encoder_.cellsWritten(); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/font.h"
 #include "console/window/events.h"
 #include "sdl_video/video_driver.h"
 #include "sdl_video/window_manager.h"
@@ -118,6 +119,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
 
 SdlDisplay::~SdlDisplay() {
   if (texture_) SDL_DestroyTexture(texture_);
+  if (hint_) SDL_DestroyTexture(hint_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) {
@@ -163,6 +165,31 @@ void SdlDisplay::setFullscreen(bool on) {
   redrawPending_ = true;
 }
 
+void SdlDisplay::setHint(const std::string& hint) {
+  hintText_ = hint;
+  if (hint_) SDL_DestroyTexture(hint_);
+  hint_ = nullptr;
+  hintSize_ = {};
+  if (hint.empty()) return;
+  // Grey on black, in the 8 x 16 glyphs at their own size.
+  constexpr int kGlyphHeight = 16;
+  const int width = static_cast<int>(hint.size()) * 8;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * kGlyphHeight, 0xFF000000);
+  for (size_t i = 0; i < hint.size(); ++i) {
+    const auto& glyph = kFont8x16[static_cast<unsigned char>(hint[i])];
+    for (int y = 0; y < kGlyphHeight; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (glyph[static_cast<size_t>(y)] & (0x80 >> x))
+          pixels[static_cast<size_t>(y) * width + i * 8 + x] = 0xFF808080;
+  }
+  hint_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                            kGlyphHeight);
+  if (!hint_) return;
+  SDL_UpdateTexture(hint_, nullptr, pixels.data(), width * static_cast<int>(sizeof(uint32_t)));
+  hintSize_ = {width, kGlyphHeight};
+  redrawPending_ = true;
+}
+
 bool SdlDisplay::makeTexture(int width, int height) {
   if (texture_ && textureSize_ == Size{width, height}) return false;
   if (texture_) SDL_DestroyTexture(texture_);
@@ -170,6 +197,13 @@ bool SdlDisplay::makeTexture(int width, int height) {
                                width, height);
   textureSize_ = texture_ ? Size{width, height} : Size{};
   return true;
+}
+
+// The card forgot the textures' contents: the whole picture is sent again,
+// and the hint made anew.
+void SdlDisplay::reloadTextures() {
+  markChanged(RowSpan{0, picture_.height()});
+  setHint(std::string(hintText_));
 }
 
 void SdlDisplay::markChanged(RowSpan rows) {
@@ -242,7 +276,7 @@ void SdlDisplay::waitForDismissal() {
         case Action::Kind::Redraw:
           break;
         case Action::Kind::ReloadTexture:
-          markChanged(RowSpan{0, picture_.height()});
+          reloadTextures();
           break;
       }
     }
@@ -282,6 +316,12 @@ void SdlDisplay::compose() {
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   const SDL_Rect target{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  // The hint goes in the bar under the picture, where it is tall enough.
+  const int below = h - r.y - r.h;
+  if (hint_ && below >= hintSize_.h && r.w >= hintSize_.w) {
+    const SDL_Rect place{r.x, r.y + r.h + (below - hintSize_.h) / 2, hintSize_.w, hintSize_.h};
+    SDL_RenderCopy(renderer_, hint_, nullptr, &place);
+  }
 }
 
 // Where drawing is cheap (a graphics card) the picture is shown at every
@@ -355,8 +395,7 @@ bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
         redrawPending_ = true;
         break;
       case Action::Kind::ReloadTexture:
-        // The card forgot the texture's contents: send the whole picture again.
-        markChanged(RowSpan{0, picture_.height()});
+        reloadTextures();
         break;
     }
   }

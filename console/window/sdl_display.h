@@ -34,6 +34,7 @@ class SdlDisplay final : public Display {
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   void finish(const ScreenModel& screen) override;
   void keepLastScreen() override { keepLastScreen_ = true; }
+  void setHint(const std::string& hint) override;
 
   bool fullscreen() const;
   void setFullscreen(bool on);
@@ -52,6 +53,7 @@ class SdlDisplay final : public Display {
   bool handle(const SDL_Event& event, InputSink& sink);
   bool makeTexture(int width, int height);
   void markChanged(RowSpan rows);
+  void reloadTextures();
   void upload();
   void compose();
   // Shows the picture now, or when drawing has been slow, once enough time
@@ -71,6 +73,10 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The hint, in the PC's glyphs, for the black border under the picture.
+  std::string hintText_;
+  SDL_Texture* hint_ = nullptr;
+  Size hintSize_;
   // Full screen made by moving the window over the screen (no window
   // manager), and where the window was before.
   bool coveringScreen_ = false;
