@@ -82,7 +82,7 @@ std::string privateTempPath(const std::string& name) {
 }
 
 std::string writeTempFile(const std::string& name, const std::string& text) {
-  const std::string path = privateTempPath(name);
+  std::string path = privateTempPath(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
