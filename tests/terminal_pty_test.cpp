@@ -392,16 +392,20 @@ TEST(TerminalPty, TooSmallTerminalPausesUntilItIsLargeEnough) {
     const char* name;
     bool enlarge;
     int exitCode;
+    unsigned short cols;
   };
   // Stopping at the notice is an ordinary end: status 0, the terminal
   // clean, and nothing of the screen that was never shown printed after it.
-  const std::vector<Case> cases = {{"enlarged, then Ctrl+C", true, 0},
-                                   {"Ctrl+C while too small", false, 0}};
+  // On a terminal narrower than the notice its lines wrap, keeping each
+  // size whole.
+  const std::vector<Case> cases = {{"enlarged, then Ctrl+C", true, 0, 60},
+                                   {"Ctrl+C while too small", false, 0, 60},
+                                   {"12 columns", false, 0, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"},
-               winsize{20, 60, 0, 0});
-    const size_t notice = run.readUntil("60 x 20");
+               winsize{20, c.cols, 0, 0});
+    const size_t notice = run.readUntil(std::to_string(c.cols) + " x 20");
     ASSERT_NE(notice, std::string::npos);
     EXPECT_NE(run.output.find("80 x 50"), std::string::npos);
     // No snow is drawn while it waits.

@@ -37,6 +37,33 @@ const std::array<Utf8Glyph, 256>& glyphTable() {
   return table;
 }
 
+// The notice's lines as they fit `cols`: a line too wide is broken at its
+// spaces, never at kJoiningSpace (shown as a space), and a word wider than
+// the terminal is cut.
+std::vector<std::string> wrapped(const std::vector<std::string>& lines, int cols) {
+  const auto width = static_cast<size_t>(cols);
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    std::string row;
+    size_t start = 0;
+    do {
+      size_t stop = line.find(' ', start);
+      if (stop == std::string::npos) stop = line.size();
+      std::string word = line.substr(start, stop - start);
+      start = stop + 1;
+      if (!row.empty() && row.size() + 1 + word.size() > width)
+        out.push_back(std::move(row)), row.clear();
+      row += (row.empty() ? "" : " ") + word;
+    } while (start <= line.size());
+    out.push_back(std::move(row));
+  }
+  for (std::string& row : out) {
+    std::replace(row.begin(), row.end(), FrameEncoder::kJoiningSpace, ' ');
+    if (row.size() > width) row.resize(width);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string_view glyphUtf8(uint8_t glyph) {
@@ -144,17 +171,18 @@ void FrameEncoder::encodeNotice(const std::vector<std::string>& lines, std::stri
   out.append(kSyncBegin);
   out.append(kClear);
   const int cols = std::max(terminal_.cols, 1), rows = std::max(terminal_.rows, 1);
-  const int count = std::min(static_cast<int>(lines.size()), rows);
+  const std::vector<std::string> shown = wrapped(lines, cols);
+  const int count = std::min(static_cast<int>(shown.size()), rows);
   const int top = (rows - count) / 2;
   for (int i = 0; i < count; ++i) {
-    const std::string& line = lines[static_cast<size_t>(i)];
-    const int length = std::min(static_cast<int>(line.size()), cols);
+    const std::string& line = shown[static_cast<size_t>(i)];
+    const int length = static_cast<int>(line.size());
     out.append("\x1b[");
     appendNumber(out, static_cast<unsigned>(top + i + 1));
     out.push_back(';');
     appendNumber(out, static_cast<unsigned>((cols - length) / 2 + 1));
     out.push_back('H');
-    out.append(line, 0, static_cast<size_t>(length));
+    out.append(line);
   }
   out.append(kSyncEnd);
   valid_ = false;

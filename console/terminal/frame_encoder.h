@@ -35,6 +35,9 @@ class FrameEncoder {
   void encode(const TermPicture& picture, std::string& out);
 
   // Appends a screen holding only `lines`, centred; the next frame redraws.
+  // A line wider than the terminal goes on in the next row, broken at a
+  // space other than kJoiningSpace, which shows as a space.
+  static constexpr char kJoiningSpace = '\x1f';
   void encodeNotice(const std::vector<std::string>& lines, std::string& out);
 
   // Appends `picture` as plain lines for the normal screen: one line per

@@ -142,7 +142,8 @@ void TerminalDisplay::draw(const ScreenModel& screen) {
       // The last picture at the end is shown as it is, never waited for.
       if (finishing_) return;
       const auto size = [](TermSize s) {
-        return std::to_string(s.cols) + " x " + std::to_string(s.rows);
+        const char joined[] = {FrameEncoder::kJoiningSpace, 'x', FrameEncoder::kJoiningSpace, 0};
+        return std::to_string(s.cols) + joined + std::to_string(s.rows);
       };
       encoder_.encodeNotice(
           {"This screen needs a terminal of " + size(*needed) + ";",
