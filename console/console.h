@@ -113,6 +113,20 @@ class Console final : private InputSink {
   void endOfPass() {
     if (--passCountdown_ <= 0) passBoundary();
   }
+  // The same count kept by the loop itself, in a local the compiler can hold
+  // in a register: a counter in memory would make every pass wait for the
+  // last pass's store. The loop takes the countdown once, before its first
+  // pass, and counts it down with endOfPass(left); nothing else may count
+  // passes on this console or set its limit meanwhile, since the console's
+  // own countdown is only brought up to date at a batch's end.
+  long long passCountdown() const { return passCountdown_; }
+  void endOfPass(long long& left) {
+    if (--left <= 0) {
+      passCountdown_ = 0;
+      passBoundary();
+      left = passCountdown_;
+    }
+  }
   // Shows the model now.
   void presentNow();
 

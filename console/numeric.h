@@ -67,8 +67,14 @@ class Random {
 
   // rnd() and rnd(x > 0): step and return the new value in [0, 1).
   float next() {
-    state_ = (state_ * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    state_ = step(state_);
     return current();
+  }
+  // The generator's next state after s.
+  static constexpr uint32_t step(uint32_t s) { return (s * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu; }
+  // INT(value * n) for the value of state s.
+  static constexpr int scale(uint32_t s, int n) {
+    return static_cast<int>((static_cast<int64_t>(s) * n) >> 24);
   }
   // rnd(x): 0 repeats the last value, a negative x reseeds from its bits.
   float rnd(float x);
@@ -77,8 +83,8 @@ class Random {
   // over 2^24, so the floor of value * n is the state * n shifted down by 24
   // bits, exact for every n (a shift of a negative product floors as well).
   int pick(int n) {
-    next();
-    return static_cast<int>((static_cast<int64_t>(state_) * n) >> 24);
+    state_ = step(state_);
+    return scale(state_, n);
   }
 
   void randomize(double seed);

@@ -13,6 +13,7 @@
 // and its state as members.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -30,13 +31,26 @@ struct Cycle {
 // on the console. Every random choice is one pick of the run's generator.
 class Statements {
  public:
-  explicit Statements(pc::Console& con) : con_(con), random_(con.random()) {}
+  // The run's generator is worked here on a copy of its state, which the
+  // compiler can keep in a register: kept in the console, the state would
+  // be read back from memory after every break check, since the check's
+  // slow path might change it as far as the compiler knows. Nothing else
+  // draws from the generator while the statements run, and the state goes
+  // back to the console when they end (the run ends by an exception).
+  explicit Statements(pc::Console& con)
+      : con_(con), random_(con.random()), state_(random_.state()) {}
+  Statements(const Statements&) = delete;
+  Statements& operator=(const Statements&) = delete;
+  ~Statements() { random_.setState(state_); }
 
   pc::Console& console() { return con_; }
   void checkBreak() { con_.checkBreak(); }
 
   // One draw of the generator scaled to 0..n-1.
-  int pick(int n) { return random_.pick(n); }
+  int pick(int n) {
+    state_ = pc::Random::step(state_);
+    return pc::Random::scale(state_, n);
+  }
 
   void setMode(int mode) {
     con_.checkBreak();
@@ -98,6 +112,7 @@ class Statements {
  private:
   pc::Console& con_;
   pc::Random& random_;
+  uint32_t state_;
 };
 
 // One pass: the step the counter names, the rule after it, the check that
@@ -105,18 +120,18 @@ class Statements {
 // statement of a step checks for the break itself; the check after it makes
 // sure an empty step checks too.
 template <int N, class Program>
-inline void runPass(pc::Console& con, Program& program) {
+inline void runPass(pc::Console& con, Program& program, long long& left) {
   program.step(N);
   if constexpr (requires { program.afterStep(N); }) program.afterStep(N);
   con.checkBreak();
-  con.endOfPass();
+  con.endOfPass(left);
 }
 
 // The passes of steps First, First + 1, ... in order.
 template <int First, class Program, int... N>
-[[gnu::flatten]] inline void runPasses(pc::Console& con, Program& program,
+[[gnu::flatten]] inline void runPasses(pc::Console& con, Program& program, long long& left,
                                        std::integer_sequence<int, N...>) {
-  (runPass<First + N>(con, program), ...);
+  (runPass<First + N>(con, program, left), ...);
 }
 
 // The endless main loop. Only the break (or the run's pass limit, checked at
@@ -127,9 +142,10 @@ template <int First, class Program, int... N>
 template <class Program>
 [[noreturn]] void runSteps(pc::Console& con, Program& program) {
   constexpr Cycle cycle = Program::kCycle;
-  runPasses<0>(con, program, std::make_integer_sequence<int, cycle.restart>{});
+  long long left = con.passCountdown();
+  runPasses<0>(con, program, left, std::make_integer_sequence<int, cycle.restart>{});
   for (;;)
-    runPasses<cycle.restart>(con, program,
+    runPasses<cycle.restart>(con, program, left,
                              std::make_integer_sequence<int, cycle.last - cycle.restart + 1>{});
 }
 

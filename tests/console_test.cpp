@@ -247,22 +247,29 @@ TEST_F(ConsoleTest, BreakReachesAProgramThatCountsItsPasses) {
 }
 
 TEST_F(ConsoleTest, PassLimitEndsTheRun) {
-  // Passes are counted in batches; the limit falls inside, on and past one.
-  for (long long limit : {1, 3, 255, 256, 257, 1000}) {
-    pc::HeadlessDisplay display;
-    pc::Console console(display, clock);
-    console.setPassLimit(limit);
-    long long passes = 0;
-    EXPECT_EQ(statusOf([&] {
-                for (;;) {
-                  ++passes;
-                  console.checkBreak();
-                  console.endOfPass();
-                }
-              }),
-              0);
-    EXPECT_EQ(passes, limit);
-  }
+  // Passes are counted in batches; the limit falls inside, on and past one,
+  // whether the console keeps the count or the loop does.
+  for (bool loopCounts : {false, true})
+    for (long long limit : {1, 3, 255, 256, 257, 1000}) {
+      pc::HeadlessDisplay display;
+      pc::Console console(display, clock);
+      console.setPassLimit(limit);
+      long long passes = 0;
+      EXPECT_EQ(statusOf([&] {
+                  long long left = console.passCountdown();
+                  for (;;) {
+                    ++passes;
+                    console.checkBreak();
+                    if (loopCounts) {
+                      console.endOfPass(left);
+                    } else {
+                      console.endOfPass();
+                    }
+                  }
+                }),
+                0);
+      EXPECT_EQ(passes, limit) << (loopCounts ? "counted by the loop" : "counted by the console");
+    }
 }
 
 }  // namespace
