@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
                                   .summary = "A turn-based role-playing game of jumps and lairs",
                                   .usesSeed = true,
                                   .usesSaveDir = true,
+                                  .usesNarrow = true,
                                   .helpEpilogue = kKeys},
                                  [](pc::Console& con, const host::RunOptions& options) {
                                    game::Game g(con, options.seed);

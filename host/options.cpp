@@ -236,7 +236,7 @@ CommandLine::CommandLine(const ProgramInfo& info)
       ->check(wholeNumber(1, 16, "a whole number from 1 to 16"))
       ->type_name("N");
   app.add_flag("--fullscreen", options_.fullscreen, "start in full screen");
-  if (info.textScreen)
+  if (info.usesNarrow)
     app.add_flag("--narrow", options_.narrow,
                  "terminal: the 40-column screen at one terminal column a cell");
   if (info.usesFrames)

@@ -20,6 +20,7 @@ struct ProgramInfo {
   bool usesSeed = false;     // the game: --seed
   bool usesTime = false;     // flare programs: --time
   bool usesSaveDir = false;  // the game: --save-dir
+  bool usesNarrow = false;   // the game's 40-column screen: --narrow
   // winglow has neither a text screen nor a key script: --keys and --dump
   // are refused in so many words, and there is no terminal display.
   bool textScreen = true;

@@ -136,6 +136,20 @@ TEST(Host, HelpAndVersion) {
   EXPECT_NE(version.out.find("snowcells"), std::string::npos);
 }
 
+// --narrow changes only a 40-column screen in a terminal: the game's.
+TEST(Host, NarrowIsOfferedOnlyWhereTheScreenHasFortyColumns) {
+  const std::string none = writeTempFile("none.keys", "");
+  for (const auto& [program, offered] :
+       {std::pair{"tarnhollow", true}, {"snowcells", false}, {"glarebloom", false}}) {
+    SCOPED_TRACE(program);
+    const auto help = runProgram(program, {"--help"});
+    EXPECT_EQ(help.out.find("--narrow") != std::string::npos, offered) << help.out;
+    const auto run = runProgram(program, {"--display=headless", "--narrow", "--keys=" + none});
+    EXPECT_EQ(run.exitStatus, offered ? 0 : 2) << run.err;
+    EXPECT_EQ(run.err.find("--narrow") != std::string::npos, !offered) << run.err;
+  }
+}
+
 TEST(Host, UnwritableDumpIsReported) {
   auto run = runProgram("snowcells",
                         {"--display=headless", "--passes=5", "--dump=/nonexistent/dir/d.txt"});
