@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -159,9 +160,7 @@ class Console final : private InputSink {
     if (screen_.mode != 0 || wrapPending_ || n == 0 ||
         n > static_cast<size_t>(screen_.cols - col + 1))
       return false;
-    bool control = false;
-    for (char c : item) control |= isControlCode(static_cast<uint8_t>(c));
-    if (control) return false;
+    if (anyControlCode(item)) return false;
     const uint8_t attr = currentAttribute();
     Cell* cell = &screen_.at(screen_.cursorRow, col);
     for (char c : item) *cell++ = Cell{static_cast<uint8_t>(c), attr};
@@ -174,6 +173,25 @@ class Console final : private InputSink {
   void printAny(std::string_view item);
   static constexpr bool isControlCode(uint8_t c) {
     return c < 32 && ((0xF0003E80u >> c) & 1u);  // 7, 9-13 and 28-31
+  }
+  // Whether any glyph of the text is a control code. Eight glyphs are tested
+  // at a time for a byte under 32 (the word test below never misses one and
+  // never reports one that is not there); only text that has such a byte is
+  // looked at glyph by glyph.
+  static bool anyControlCode(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    uint64_t under32 = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, sizeof w);
+      under32 |= (w - 32 * kOnes) & ~w & kHighs;
+    }
+    for (; i < text.size(); ++i) under32 |= static_cast<uint8_t>(text[i]) < 32;
+    if (!under32) return false;
+    bool control = false;
+    for (char c : text) control |= isControlCode(static_cast<uint8_t>(c));
+    return control;
   }
   void putGlyph(uint8_t glyph);
   // Writes a drawable glyph at the cursor and moves the cursor on.

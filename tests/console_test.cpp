@@ -122,6 +122,25 @@ TEST_F(ConsoleTest, ControlCodesAndGlyphs) {
   EXPECT_EQ(rowText(3), "ab");
 }
 
+TEST_F(ConsoleTest, ControlCodeActsWhereverItStandsInALongText) {
+  // Long texts are screened for control codes several glyphs at a time; a
+  // line feed in any place, first or last of such a group or in the tail,
+  // still ends the line, and drawable low glyphs beside it are still drawn.
+  const std::string glyphs =
+      "\x01\x02"
+      "abcdefghijklmnopq\x1Brs";
+  for (size_t at : {0u, 7u, 8u, 15u, 16u, 21u}) {
+    con.locate(1, 1);
+    con.clearWindow();
+    std::string text = glyphs;
+    text[at] = '\n';
+    con.printText(text);
+    std::string first = text.substr(0, at), second = text.substr(at + 1);
+    EXPECT_EQ(rowText(1), first) << "line feed at " << at;
+    EXPECT_EQ(rowText(2), second) << "line feed at " << at;
+  }
+}
+
 TEST_F(ConsoleTest, NumbersPrintWithTheirBlanks) {
   con.printText(7.0);
   con.printText(-3.0);
