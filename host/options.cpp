@@ -120,6 +120,7 @@ std::string unreadable(const std::string& path) {
 CLI::Validator fileCheck(std::string (*problem)(const std::string&), const std::string& verb) {
   return CLI::Validator(
       [=](std::string& path) -> std::string {
+        if (path.empty()) return "wants a file, not ''";
         const std::string why = problem(path);
         return why.empty() ? why : "cannot " + verb + " " + path + ": " + why;
       },
@@ -230,7 +231,11 @@ CommandLine::CommandLine(const ProgramInfo& info)
   if (info.usesSaveDir)
     app.add_option("--save-dir", options_.saveDir,
                    "save and load games in DIR instead of the current folder")
-        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+        ->check(CLI::Validator(
+            [](std::string& path) -> std::string {
+              return path.empty() ? "wants a folder, not ''" : CLI::ExistingDirectory(path);
+            },
+            ""))
         ->type_name("DIR");
   app.add_option("--scale", options_.scale, "window size as a multiple of the PC's picture")
       ->check(wholeNumber(1, 16, "a whole number from 1 to 16"))
@@ -268,14 +273,45 @@ void CommandLine::addChoice(const std::string& name, std::string& value,
       ->type_name(typeName);
 }
 
+namespace {
+
+// The help or the version on standard output; a failed write (a full disk)
+// is a failure, said on standard error.
+int answered(const CLI::App& app, const CLI::Error& e, const char* what) {
+  const int status = app.exit(e);
+  std::cout.flush();
+  if (std::cout) return status;
+  const int error = errno;
+  std::cerr << app.get_name() << ": cannot write the " << what << ": " << std::strerror(error)
+            << "\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
 std::optional<int> CommandLine::parse(int argc, char** argv) {
   CLI::App& app = parser_->app;
+  // The parser would take the argument after "--dump=" as the value; split
+  // in two, the empty value is the option's own and its check refuses it.
+  int optionsEnd = 1;
+  while (optionsEnd < argc && std::strcmp(argv[optionsEnd], "--") != 0) ++optionsEnd;
+  std::vector<std::string> args;  // in reverse, as the parser takes them
+  for (int i = argc - 1; i > 0; --i) {
+    const std::string arg = argv[i];
+    if (i < optionsEnd && arg.size() > 3 && arg.starts_with("--") &&
+        arg.find('=') == arg.size() - 1) {
+      args.emplace_back();
+      args.push_back(arg.substr(0, arg.size() - 1));
+    } else {
+      args.push_back(arg);
+    }
+  }
   try {
-    app.parse(argc, argv);
+    app.parse(args);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return answered(app, e, "help");
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return answered(app, e, "version");
   } catch (const CLI::ParseError& e) {
     std::cerr << app.get_name() << ": " << e.what() << "\n"
               << "Run with --help for the options.\n";

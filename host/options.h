@@ -69,7 +69,8 @@ class CommandLine {
                  const std::string& help);
 
   // Returns the exit status to leave with (0 for --help and --version, 2 for
-  // a bad command line), or nothing when the program should run.
+  // a bad command line or help that could not be written), or nothing when
+  // the program should run.
   std::optional<int> parse(int argc, char** argv);
   const RunOptions& options() const { return options_; }
 

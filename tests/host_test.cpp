@@ -28,6 +28,7 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    const char* program = "snowcells";
   };
   const Case cases[] = {
       {{"--frobnicate"}, "frobnicate"},
@@ -45,9 +46,16 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--keys=" + unknownKey, "--key-delay=soon"}, "--key-delay: wants milliseconds"},
       {{"--display=headless", "--keys=" + unknownKey}, "unknown.keys:2:1: unknown key name {Jump}"},
       {{"--seed=3"}, "seed"},  // the effects take no seed
+      // An empty value is the option's own, not the next argument.
+      {{"--keys=", "--passes=1"}, "--keys: wants a file, not ''\n"},
+      {{"--passes=1", "--dump="}, "--dump: wants a file, not ''\n"},
+      {{"--passes=1", "--dump-text="}, "--dump-text: wants a file, not ''\n"},
+      {{"--passes=1", "--record="}, "--record: wants a file, not ''\n"},
+      {{"--passes=1", "--screenshot="}, "--screenshot: wants a file, not ''\n"},
+      {{"--save-dir=", "--seed=1"}, "--save-dir: wants a folder, not ''\n", "tarnhollow"},
   };
   for (const Case& c : cases) {
-    auto run = runProgram("snowcells", c.args);
+    auto run = runProgram(c.program, c.args);
     EXPECT_EQ(run.exitStatus, 2) << c.args[0];
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
@@ -147,6 +155,31 @@ TEST(Host, NarrowIsOfferedOnlyWhereTheScreenHasFortyColumns) {
     const auto run = runProgram(program, {"--display=headless", "--narrow", "--keys=" + none});
     EXPECT_EQ(run.exitStatus, offered ? 0 : 2) << run.err;
     EXPECT_EQ(run.err.find("--narrow") != std::string::npos, !offered) << run.err;
+  }
+}
+
+// The help and the version are output like any other: a full disk is a
+// failure, said on standard error.
+TEST(Host, HelpAndVersionThatCannotBeWrittenFail) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string err = testing_support::privateTempPath("full_disk.err");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int full = open("/dev/full", O_WRONLY);
+      const int errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(full, 1), dup2(errors, 2);
+      const std::string path = testing_support::programPath("snowcells");
+      execl(path.c_str(), path.c_str(), option, nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
   }
 }
 
