@@ -4,6 +4,7 @@
 // fills the screen and gives the window back, with nobody to help.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,28 +79,27 @@ class WindowOnX : public testing::Test {
  protected:
   void SetUp() override {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    // A display number of our own, far from the usual ones that other
-    // servers on this machine may take: the first free one from a number
-    // that differs between test processes.
-    for (int tries = 0; tries < 20 && display_.empty(); ++tries) {
-      const int number = 300 + (getpid() * 7 + tries * 13) % 600;
-      if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
-      const std::string name = ":" + std::to_string(number);
-      server_ = spawn({"/usr/bin/Xvfb", name, "-screen", "0", screen_, "-nolisten", "tcp"}, ":0");
-      display_ = name;
-      bool up = false;
-      for (int i = 0; i < 100 && !up; ++i) {
-        if (waitpid(server_, nullptr, WNOHANG) == server_) break;  // the number was taken
-        up = !xdotool("getmouselocation").empty();
-        if (!up) std::this_thread::sleep_for(50ms);
-      }
-      if (!up) {
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-        server_ = -1;
-        display_.clear();
-      }
+    // The server picks a free display number itself and tells it through a
+    // pipe, so tests running side by side never share one.
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    server_ = fork();
+    if (server_ == 0) {
+      close(report[0]);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0), dup2(null, 1), dup2(null, 2);
+      const std::string fd = std::to_string(report[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(),
+            "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(report[1]);
+    std::string number;
+    pollfd ready{report[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 20000) == 1 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
+    close(report[0]);
+    if (!number.empty()) display_ = ":" + number;
     ASSERT_FALSE(display_.empty()) << "no X server could be started";
   }
   void TearDown() override {
