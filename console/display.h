@@ -79,6 +79,10 @@ class Display {
   // The program took this key from the console (or acted on the break): a
   // recording writes it down. Keys that a discard dropped never come here.
   virtual void taken(const ScriptKey&) {}
+
+  // Whether a person sees this display and types at it: the host adds what
+  // only a person needs (the key help on F1) where one does.
+  virtual bool seenByAPerson() const { return true; }
 };
 
 }  // namespace pc

@@ -217,7 +217,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     // F1 shows the program's keys over the picture where a player sees it.
     std::unique_ptr<pc::Display> keyHelp;
     pc::Display* seen = backEnd.get();
-    if (!dynamic_cast<pc::HeadlessDisplay*>(backEnd.get()) && !info.helpEpilogue.empty()) {
+    if (backEnd->seenByAPerson() && !info.helpEpilogue.empty()) {
       keyHelp = std::make_unique<pc::KeyHelp>(*backEnd, info.helpEpilogue);
       seen = keyHelp.get();
     }

@@ -20,6 +20,7 @@ class HeadlessDisplay final : public Display {
   explicit HeadlessDisplay(Interrupts interrupts) : interrupts_(interrupts) {}
 
   void present(const ScreenModel&) override { ++presents_; }
+  bool seenByAPerson() const override { return false; }
   // Nobody can type here: a wait for a key would last for ever, so it ends
   // the run as a closed window does; a look for events finds none, unless
   // a signal came.
