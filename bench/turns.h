@@ -29,16 +29,18 @@ struct TurnResult {
   double baselineSeconds;  // median time of one baseline turn
 };
 
-// Runs `turns` turns of each; the ratio is above 1 when the work is faster.
+// Runs `turns` turns of two measurements that each return the seconds their
+// turn took (for work timed outside this thread, such as whole processes);
+// the ratio is above 1 when the work is faster.
 template <typename Baseline, typename Work>
-TurnResult medianOfTurns(int turns, Baseline&& baseline, Work&& work) {
+TurnResult medianOfMeasuredTurns(int turns, Baseline&& baseline, Work&& work) {
   std::vector<double> ratios, baselines;
   for (int turn = 0; turn < turns; ++turn) {
     double b = 0, w = 0;
     if (turn % 2) {
-      w = timed(work), b = timed(baseline);
+      w = work(), b = baseline();
     } else {
-      b = timed(baseline), w = timed(work);
+      b = baseline(), w = work();
     }
     ratios.push_back(b / w);
     baselines.push_back(b);
@@ -48,6 +50,13 @@ TurnResult medianOfTurns(int turns, Baseline&& baseline, Work&& work) {
     return v[v.size() / 2];
   };
   return {median(ratios), median(baselines)};
+}
+
+// The same, each turn timed in this thread's processor time.
+template <typename Baseline, typename Work>
+TurnResult medianOfTurns(int turns, Baseline&& baseline, Work&& work) {
+  return medianOfMeasuredTurns(
+      turns, [&] { return timed(baseline); }, [&] { return timed(work); });
 }
 
 }  // namespace bench

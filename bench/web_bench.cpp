@@ -2,9 +2,9 @@
 // under node, against the native program. Both run whole, headless, with
 // --passes: each turn times a short and a long run of each, and the short
 // run's time is taken from the long one's, so that starting the process
-// (node compiling the module) cancels out. Native and web runs take turns,
-// the order swapped every turn, and the median of the turns' ratios (web
-// passes per second / native) is printed at the end. Target: at least 0.3.
+// (node compiling the module) cancels out. Native and web runs take turns
+// (bench/turns.h), and the median of the turns' ratios (web passes per
+// second / native) is printed at the end. Target: at least 0.3.
 //
 // The web build is looked for in build/web beside the native build (the
 // web preset's folder; SUITE_WEB_BUILD names another); without it every
@@ -23,6 +23,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "bench/turns.h"
 
 extern char** environ;
 
@@ -87,22 +89,19 @@ void WebAgainstNative(benchmark::State& state, const char* effect) {
   const std::vector<std::string> web = {"node", script.string()};
   double median = 0;
   for (auto _ : state) {
-    std::vector<double> ratios;
-    for (int turn = 0; turn < kTurns; ++turn) {
-      double n = 0, w = 0;
-      if (turn % 2) {
-        w = secondsPerPass(web), n = secondsPerPass(native);
-      } else {
-        n = secondsPerPass(native), w = secondsPerPass(web);
-      }
-      if (n <= 0 || w <= 0) {
-        state.SkipWithError("a run failed");
-        return;
-      }
-      ratios.push_back(n / w);
+    bool failed = false;
+    auto measure = [&](const std::vector<std::string>& program) {
+      const double seconds = secondsPerPass(program);
+      failed = failed || seconds <= 0;
+      return seconds;
+    };
+    median = bench::medianOfMeasuredTurns(
+                 kTurns, [&] { return measure(native); }, [&] { return measure(web); })
+                 .ratio;
+    if (failed) {
+      state.SkipWithError("a run failed");
+      return;
     }
-    std::nth_element(ratios.begin(), ratios.begin() + kTurns / 2, ratios.end());
-    median = ratios[kTurns / 2];
   }
   state.counters["web_vs_native"] = median;
   medians.emplace_back(effect, median);

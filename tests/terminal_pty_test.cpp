@@ -201,6 +201,14 @@ bool leftTerminalClean(const std::string& out) {
          hidden != std::string::npos && shown != std::string::npos && shown > hidden;
 }
 
+// Ctrl+C, the player's ordinary way to stop: the program ends with status 0.
+void endWithCtrlC(PtyRun& run) {
+  run.type("\x03");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 constexpr winsize kRoomy{60, 100, 0, 0};
 
 // Under AddressSanitizer a real fault goes on to the sanitizer's own handler
@@ -318,10 +326,7 @@ TEST(TerminalPty, SuspendGivesTheTerminalBackAndResumeRedraws) {
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(run.readUntil("\x1b[2J", back), std::string::npos) << "no full redraw";
   EXPECT_NE(run.readUntil("\xe2\x96", back), std::string::npos) << "no snow after the resume";
-  run.type("\x03");
-  const int status = run.finish();
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  endWithCtrlC(run);
   EXPECT_EQ(modesOf(run.slave), run.modesBefore);
   EXPECT_TRUE(leftTerminalClean(run.output));
 }
@@ -345,10 +350,7 @@ TEST(TerminalPty, ContinuedInTheBackgroundItWaitsForTheForeground) {
   kill(run.pid, SIGUSR1);  // fg
   EXPECT_NE(run.readUntil("\x1b[2J", stopped), std::string::npos) << "no full redraw";
   EXPECT_NE(run.readUntil("\xe2\x96", stopped), std::string::npos) << "no snow in the foreground";
-  run.type("\x03");
-  const int status = run.finish();
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  endWithCtrlC(run);
   EXPECT_TRUE(leftTerminalClean(run.output));
 }
 
@@ -365,10 +367,7 @@ TEST(TerminalPty, AResizeWhileSuspendedIsNoticedOnResume) {
   ioctl(run.master, TIOCSWINSZ, &small);
   kill(run.pid, SIGUSR1);  // fg
   EXPECT_NE(run.readUntil("this one is 60 x 20", stopped), std::string::npos);
-  run.type("\x03");
-  const int status = run.finish();
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  endWithCtrlC(run);
   EXPECT_TRUE(leftTerminalClean(run.output));
 }
 
