@@ -120,6 +120,41 @@ class WindowOnX : public testing::Test {
     }
     return {};
   }
+  // A key sent to a window on a loaded X server has been seen to go unseen
+  // once in hundreds of runs. These press a key again while nothing shows
+  // that it was taken, so that only the program's faults fail a test.
+  std::string titleOf(const std::string& window) {
+    const std::string title = xdotool("getwindowname " + window);
+    return title.substr(0, title.find('\n'));
+  }
+  // Presses `key` until the program ends; the exit status, or -1. Where
+  // `mustNotWait`, a window that waits to be read is the fault looked for.
+  int pressToEnd(pid_t pid, const std::string& window, const std::string& key, bool mustNotWait) {
+    for (int attempt = 1;; ++attempt) {
+      xdotool("key --window " + window + " " + key);
+      const int status = exitWithin(pid, attempt == 3 ? kEndLimit : kEndLimit / 3);
+      if (status >= 0 || attempt == 3) return status;
+      const std::string title = titleOf(window);
+      if (mustNotWait && title.find("ended") != std::string::npos) {
+        ADD_FAILURE() << "the window waits to be read: " << title;
+        return -1;
+      }
+      std::printf("still running after %s (title \"%s\"): pressed again\n", key.c_str(),
+                  title.c_str());
+    }
+  }
+  // Presses Ctrl+C until the window's title says that the program has ended.
+  bool breakAndWait(const std::string& window) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      xdotool("key --window " + window + " ctrl+c");
+      for (int i = 0; i < 100; ++i) {
+        if (titleOf(window).find("ended: press a key") != std::string::npos) return true;
+        std::this_thread::sleep_for(50ms);
+      }
+      std::printf("no end shown after Ctrl+C: pressed again\n");
+    }
+    return false;
+  }
   pid_t run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), testing_support::programPath(program));
     return spawn(args, display_);
@@ -155,11 +190,9 @@ TEST_F(WindowOnX, TheLastScreenStaysUntilAKey) {
   const std::string window = windowOf("snowcells");
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(300ms);
-  xdotool("key --window " + window + " ctrl+c");
+  EXPECT_TRUE(breakAndWait(window));
   EXPECT_EQ(exitWithin(pid, 700ms), -1) << "closed before \"*Break*\" could be read";
-  EXPECT_NE(xdotool("getwindowname " + window).find("ended: press a key"), std::string::npos);
-  xdotool("key --window " + window + " space");
-  EXPECT_EQ(exitWithin(pid, kEndLimit), 0);
+  EXPECT_EQ(pressToEnd(pid, window, "space", false), 0);
 }
 
 TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
@@ -167,7 +200,7 @@ TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
   const std::string window = windowOf("snowcells");
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(300ms);
-  xdotool("key --window " + window + " ctrl+c");
+  EXPECT_TRUE(breakAndWait(window));
   EXPECT_EQ(exitWithin(pid, 700ms), -1);
   xdotool("mousemove --window " + window + " 100 100 click 1");
   EXPECT_EQ(exitWithin(pid, kEndLimit), 0);
@@ -192,8 +225,7 @@ TEST_F(WindowOnX, ClosesAtOnceWhereNothingIsLeftUnread) {
     const std::string window = windowOf(c.program);
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(300ms);
-    xdotool("key --window " + window + " " + c.key);
-    const int status = exitWithin(pid, kEndLimit);
+    const int status = pressToEnd(pid, window, c.key, true);
     if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     EXPECT_EQ(status, 0);
   }
