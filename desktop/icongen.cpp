@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screenshot.h"
+#include "host/png_file.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   int width = 0, height = 0;
   std::vector<uint8_t> picture;
   std::string error;
-  if (!host::readPng(argv[1], width, height, picture, error)) {
+  if (!host::png::read(argv[1], width, height, picture, error)) {
     std::cerr << "icongen: " << error << "\n";
     return 1;
   }
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             static_cast<uint8_t>(std::lround(std::min(255.0, sum[c])));
     }
   }
-  if (!host::writePng(argv[6], size, size, icon, error)) {
+  if (!host::png::write(argv[6], size, size, icon, error)) {
     std::cerr << "icongen: " << error << "\n";
     return 1;
   }

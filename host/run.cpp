@@ -20,11 +20,8 @@
 #include "console/terminal/terminal_display.h"
 #endif
 #if SUITE_HAS_WINDOW
-#include <dlfcn.h>
-
-#include <filesystem>
-
 #include "console/window/window_display.h"
+#include "host/module.h"
 #endif
 #if SUITE_HAS_WEB
 #include "console/web/canvas_display.h"
@@ -61,31 +58,15 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions&
 #else
 #if SUITE_HAS_WINDOW
 // The window back-end is a module, loaded the first time a window is asked
-// for: beside an installed program (../lib/suite), else where the build
-// left it. Null, with the reason in `error`, when it cannot be loaded.
+// for. Null, with the reason in `error`, when it cannot be loaded.
 std::unique_ptr<pc::Display> loadWindowDisplay(const pc::WindowOptions& options,
                                                std::string& error) {
   using Open = pc::Display* (*)(const pc::WindowOptions&, std::string&);
   static Open open = nullptr;
   if (!open) {
-    std::error_code ignored;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    const std::filesystem::path installed =
-        program.parent_path().parent_path() / SUITE_WINDOW_MODULE_INSTALLED;
-    std::string failure;
-    for (const std::string& path : {installed.string(), std::string(SUITE_WINDOW_MODULE_BUILT)}) {
-      if (!std::filesystem::exists(path, ignored)) continue;
-      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        open = reinterpret_cast<Open>(dlsym(module, "suiteOpenWindow"));
-        if (open) break;
-      }
-      failure = dlerror();
-    }
-    if (!open) {
-      error = "the window back-end cannot be loaded" +
-              (failure.empty() ? std::string(": it is not installed") : ": " + failure);
-      return nullptr;
-    }
+    open = reinterpret_cast<Open>(
+        moduleEntry("suite-window.so", "suiteOpenWindow", "the window back-end", error));
+    if (!open) return nullptr;
   }
   return std::unique_ptr<pc::Display>(open(options, error));
 }

@@ -9,12 +9,11 @@
 
 namespace host {
 
-// Writes 8-bit RGB rows (width * 3 bytes each) as a PNG file.
+// Writes 8-bit RGB rows (width * 3 bytes each) as a PNG file, through the
+// PNG module, loaded the first time: a run without a screenshot does not
+// load libpng.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
               std::string& error);
-// Reads any PNG as 8-bit RGB rows; false, with the reason, when it cannot.
-bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
-             std::string& error);
 // The screen as the renderer draws it.
 bool writeScreenshot(const pc::ScreenModel& screen, const std::string& path, std::string& error);
 

@@ -118,9 +118,10 @@ TEST(Host, SignalsEndAHeadlessRunWithItsDumps) {
   }
 }
 
-// The window's libraries are loaded only for a window: a run without one
-// starts without SDL (the loader lists every library it opens).
-TEST(Host, ARunWithoutAWindowLoadsNoWindowLibraries) {
+// The window's libraries are loaded only for a window, and libpng only for a
+// screenshot: a headless run starts without them (the loader lists every
+// library it opens).
+TEST(Host, ARunWithoutAWindowOrScreenshotLoadsNeitherLibrary) {
   const std::string none = writeTempFile("none.keys", "");
   const std::vector<std::vector<std::string>> runs = {
       {"snowcells", "--passes=1"}, {"glarebloom", "--frames=1"}, {"tarnhollow", "--keys=" + none}};
@@ -129,6 +130,7 @@ TEST(Host, ARunWithoutAWindowLoadsNoWindowLibraries) {
     EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << args[0] << ": no loader listing";
     EXPECT_EQ(run.err.find("libSDL2"), std::string::npos) << args[0];
     EXPECT_EQ(run.err.find("suite-window"), std::string::npos) << args[0];
+    EXPECT_EQ(run.err.find("libpng"), std::string::npos) << args[0];
   }
 }
 

@@ -74,6 +74,15 @@ for program in "${programs[@]}"; do
   fi
 done
 
+# The installed programs load their modules from the install, not from the
+# build: the PNG writer here (the loader names each file it opens).
+shot="$work/shot.png"
+loaded=$(LD_DEBUG=files "$prefix/bin/snowcells" --display=headless --passes=1 --screenshot="$shot" 2>&1) ||
+  fail "the installed snowcells writes no screenshot: $loaded"
+[[ -f "$shot" && $(png_size "$shot") == "640 x 400" ]] || fail "the installed snowcells' screenshot is no 640 x 400 PNG"
+grep -q "file=$prefix/lib[^ ]*/suite/suite-png.so " <<<"$loaded" ||
+  fail "the installed snowcells does not load the installed suite-png.so"
+
 # Icons drawn from each program's own picture differ from each other.
 if [[ $(md5sum "$prefix"/share/icons/hicolor/128x128/apps/*.png | cut -d' ' -f1 | sort -u | wc -l) \
       -ne ${#programs[@]} ]]; then

@@ -6,7 +6,7 @@ add_library(test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/program_runner.cpp
                                 ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp)
 suite_headers(test_support FOLDER tests HEADERS ${shared_test_headers})
 target_compile_definitions(test_support PRIVATE SUITE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-target_link_libraries(test_support PUBLIC console_headless PRIVATE host)
+target_link_libraries(test_support PUBLIC console_headless PRIVATE host host_png)
 
 # The tests' own headers (fixtures, made-up events), for test programs only;
 # each one needs the libraries of what it sets up, so they are not compiled
