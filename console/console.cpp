@@ -37,7 +37,6 @@ void Console::resetScreen(int mode, int cols, int rows) {
   screen_.framePainted = false;
   windowTop_ = 1;
   windowBottom_ = rows;
-  windowSet_ = false;
   wrapPending_ = false;
   screen_.cursorRow = 1;
   screen_.cursorCol = 1;
@@ -72,7 +71,6 @@ void Console::setTextWindow(int top, int bottom) {
   if (top < 1 || top > bottom || bottom > screen_.rows) illegalFunctionCall();
   windowTop_ = top;
   windowBottom_ = bottom;
-  windowSet_ = true;
   wrapPending_ = false;
   screen_.cursorRow = top;
   screen_.cursorCol = 1;

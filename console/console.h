@@ -47,32 +47,99 @@ class Console final : private InputSink {
   void setTextWindow(int top, int bottom);
   void clearWindow();
   void setColor(int foreground);
-  // Inline, with the printing below: the effect programs spend nearly all
-  // their time in these few calls.
+  // These work on the console's own pen; a loop that holds one calls the
+  // forms that take it (below).
   void setColor(int foreground, int background) {
-    if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
-      illegalFunctionCall();
-    foreground_ = foreground;
-    background_ = background;
+    onOwnPen([&](Pen& pen) { setColor(pen, foreground, background); });
   }
   void setPalette(int attribute, int colour);
   void locate(int row, int col) {
-    const int top = windowSet_ ? windowTop_ : 1;
-    const int bottom = windowSet_ ? windowBottom_ : screen_.rows;
-    if (row < top || row > bottom || col < 1 || col > screen_.cols) illegalFunctionCall();
-    screen_.cursorRow = row;
-    screen_.cursorCol = col;
-    wrapPending_ = false;
+    onOwnPen([&](Pen& pen) { locate(pen, row, col); });
   }
   void printText(std::string_view item) {
-    if (!printInRow(item)) printAny(item);
+    onOwnPen([&](Pen& pen) { printText(pen, item); });
   }
   void printText(double number);
   void printLine(std::string_view item = {}) {
-    printText(item);
-    lineEnd();
+    onOwnPen([&](Pen& pen) { printLine(pen, item); });
   }
   void printLine(double number);
+
+  // --- the pen: the cursor and the colours, held by a loop ------------------
+  // What every locate, colour and print reads and changes. A loop that runs
+  // statement after statement (the effect programs) holds a copy of its own,
+  // which the compiler can keep in registers: kept in the console, each field
+  // would be stored and read back in every statement, since a glyph stored
+  // into a cell might be any of them as far as the compiler knows.
+  //
+  // While a loop holds the pen, the console's own copy is out of date, so the
+  // loop works only through the calls that take the pen. Each of them gives
+  // the pen back before it reaches anything else of the console (a break, a
+  // presented frame, an error, a scroll) and takes it again afterwards, also
+  // when the run ends there; the loop gives it back when it stops holding it.
+  struct Pen {
+    int row = 1, col = 1;  // the cursor
+    bool wrapPending = false;
+    int foreground = 7, background = 0;
+  };
+  Pen pen() const {
+    return {screen_.cursorRow, screen_.cursorCol, wrapPending_, foreground_, background_};
+  }
+  void setPen(const Pen& pen) {
+    screen_.cursorRow = pen.row;
+    screen_.cursorCol = pen.col;
+    wrapPending_ = pen.wrapPending;
+    foreground_ = pen.foreground;
+    background_ = pen.background;
+  }
+  // Runs call with the pen given back to the console, then takes it again,
+  // also when call ends the run.
+  template <class Call>
+  void withPen(Pen& pen, Call&& call) {
+    setPen(pen);
+    struct TakeBack {
+      Console& con;
+      Pen& pen;
+      ~TakeBack() { pen = con.pen(); }
+    } takeBack{*this, pen};
+    call();
+  }
+
+  void setColor(Pen& pen, int foreground, int background) {
+    if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
+      withPen(pen, [this] { illegalFunctionCall(); });
+    pen.foreground = foreground;
+    pen.background = background;
+  }
+  void locate(Pen& pen, int row, int col) {
+    if (row < windowTop_ || row > windowBottom_ || col < 1 || col > screen_.cols)
+      withPen(pen, [this] { illegalFunctionCall(); });
+    pen.row = row;
+    pen.col = col;
+    pen.wrapPending = false;
+  }
+  void printText(Pen& pen, std::string_view item) {
+    // Nothing to print leaves everything as it was, the cursor too.
+    if (item.empty()) return;
+    if (!printInRow(pen, item)) withPen(pen, [&] { printAny(item); });
+  }
+  void printLine(Pen& pen, std::string_view item = {}) {
+    printText(pen, item);
+    lineEnd(pen);
+  }
+  void checkBreak(Pen& pen) {
+    if (attention_) withPen(pen, [this] { checkBreakSlowly(); });
+  }
+  // The end of a pass counted by the loop itself (see passCountdown).
+  void endOfPass(Pen& pen, long long& left) {
+    if (--left <= 0) {
+      withPen(pen, [&] {
+        passCountdown_ = 0;
+        passBoundary();
+        left = passCountdown_;
+      });
+    }
+  }
 
   // --- keyboard ---------------------------------------------------------------
   // "" when no key waits, else one character or "\0" + scan code.
@@ -117,17 +184,10 @@ class Console final : private InputSink {
   // The same count kept by the loop itself, in a local the compiler can hold
   // in a register: a counter in memory would make every pass wait for the
   // last pass's store. The loop takes the countdown once, before its first
-  // pass, and counts it down with endOfPass(left); nothing else may count
-  // passes on this console or set its limit meanwhile, since the console's
-  // own countdown is only brought up to date at a batch's end.
+  // pass, and counts it down with endOfPass(pen, left); nothing else may
+  // count passes on this console or set its limit meanwhile, since the
+  // console's own countdown is only brought up to date at a batch's end.
   long long passCountdown() const { return passCountdown_; }
-  void endOfPass(long long& left) {
-    if (--left <= 0) {
-      passCountdown_ = 0;
-      passBoundary();
-      left = passCountdown_;
-    }
-  }
   // Shows the model now.
   void presentNow();
 
@@ -151,23 +211,29 @@ class Console final : private InputSink {
   void closeRequested() override { closePending_ = true; }
 
   void resetScreen(int mode, int cols, int rows);
-  // The common case of printing: text glyphs, none of them a control code,
-  // that fit in the rest of the row. Returns false, having changed nothing,
-  // for anything else.
-  bool printInRow(std::string_view item) {
-    const int col = screen_.cursorCol;
+  // The console's own pen, for one call that works on a pen.
+  template <class Op>
+  void onOwnPen(Op&& op) {
+    Pen pen = this->pen();
+    op(pen);
+    setPen(pen);
+  }
+  // The common case of printing: text glyphs (at least one), none of them a
+  // control code, that fit in the rest of the row. Returns false, having
+  // changed nothing, for anything else.
+  bool printInRow(Pen& pen, std::string_view item) {
+    const int col = pen.col;
     const size_t n = item.size();
-    if (screen_.mode != 0 || wrapPending_ || n == 0 ||
-        n > static_cast<size_t>(screen_.cols - col + 1))
+    if (screen_.mode != 0 || pen.wrapPending || n > static_cast<size_t>(screen_.cols - col + 1))
       return false;
     if (anyControlCode(item)) return false;
-    const uint8_t attr = currentAttribute();
-    Cell* cell = &screen_.at(screen_.cursorRow, col);
+    const uint8_t attr = attributeOf(pen);
+    Cell* cell = &screen_.at(pen.row, col);
     for (char c : item) *cell++ = Cell{static_cast<uint8_t>(c), attr};
     // After the last column the cursor stays there, waiting to wrap.
     const int next = col + static_cast<int>(n);
-    wrapPending_ = next > screen_.cols;
-    screen_.cursorCol = wrapPending_ ? screen_.cols : next;
+    pen.wrapPending = next > screen_.cols;
+    pen.col = pen.wrapPending ? screen_.cols : next;
     return true;
   }
   void printAny(std::string_view item);
@@ -196,16 +262,19 @@ class Console final : private InputSink {
   void putGlyph(uint8_t glyph);
   // Writes a drawable glyph at the cursor and moves the cursor on.
   void placeGlyph(uint8_t glyph, uint8_t attr);
-  void lineEnd() {
+  void lineEnd(Pen& pen) {
     // From the wrap-pending state too, a line end advances one row only.
-    wrapPending_ = false;
-    screen_.cursorCol = 1;
-    if (screen_.cursorRow < windowBottom_) {
-      ++screen_.cursorRow;
+    pen.wrapPending = false;
+    pen.col = 1;
+    if (pen.row < windowBottom_) {
+      ++pen.row;
     } else {
-      screen_.cursorRow = windowBottom_;
-      scrollWindow();
+      pen.row = windowBottom_;
+      withPen(pen, [this] { scrollWindow(); });
     }
+  }
+  void lineEnd() {
+    onOwnPen([this](Pen& pen) { lineEnd(pen); });
   }
   void scrollWindow();
   void paintCell(int row, int col);
@@ -216,10 +285,11 @@ class Console final : private InputSink {
   void passBoundary();
   [[noreturn]] void doBreak();
   void endIfBreakIgnored();
-  uint8_t currentAttribute() const {
-    if (screen_.mode == 13) return static_cast<uint8_t>(foreground_);
-    return static_cast<uint8_t>(background_ * 16 + foreground_);
+  uint8_t attributeOf(const Pen& pen) const {
+    if (screen_.mode == 13) return static_cast<uint8_t>(pen.foreground);
+    return static_cast<uint8_t>(pen.background * 16 + pen.foreground);
   }
+  uint8_t currentAttribute() const { return attributeOf(pen()); }
 
   Display& display_;
   Clock& clock_;
@@ -237,9 +307,9 @@ class Console final : private InputSink {
   // The screen as it was when the program last took a key.
   std::optional<ScreenModel> screenAtKey_;
 
+  // The text window; the whole screen until a program sets one.
   int windowTop_ = 1;
   int windowBottom_ = 25;
-  bool windowSet_ = false;
   bool wrapPending_ = false;
   int foreground_ = 7;
   int background_ = 0;

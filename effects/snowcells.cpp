@@ -36,7 +36,7 @@ void snowcells(pc::Console& con) {
         break;
       }
     }
-    con.endOfPass();
+    fx.endOfPass();
   }
 }
 

@@ -5,6 +5,7 @@
 // run once, as set-up; the rest repeat for as long as the program runs.
 //
 // A program is a struct with
+//   Statements fx;           first: the statements it is made of
 //   static constexpr Cycle kCycle{last, restart};
 //   void step(int n);        what step n does (nothing for a value without an entry)
 //   void afterStep(int n);   optional: a rule that runs at the end of every pass;
@@ -29,22 +30,37 @@ struct Cycle {
 // The statements the effect programs are made of. Each checks for Ctrl+Break
 // first, as these programs do before every statement, and then does its work
 // on the console. Every random choice is one pick of the run's generator.
+//
+// What every statement touches is held here, in members the compiler can
+// keep in registers once the statements are inlined into a program's loop:
+// kept in the console, each would be read back from memory after every
+// break check and every glyph stored, since those might change it as far as
+// the compiler knows.
+// - The generator's state. Nothing else draws from the generator while the
+//   statements run; the state goes back to the console when they end (the
+//   run ends by an exception).
+// - The console's pen (the cursor and the colours; see Console::Pen), given
+//   back to the console by the console's own calls wherever anything else
+//   may look at it, and when the statements end.
+// - The pass countdown (see Console::passCountdown).
 class Statements {
  public:
-  // The run's generator is worked here on a copy of its state, which the
-  // compiler can keep in a register: kept in the console, the state would
-  // be read back from memory after every break check, since the check's
-  // slow path might change it as far as the compiler knows. Nothing else
-  // draws from the generator while the statements run, and the state goes
-  // back to the console when they end (the run ends by an exception).
   explicit Statements(pc::Console& con)
-      : con_(con), random_(con.random()), state_(random_.state()) {}
+      : con_(con),
+        random_(con.random()),
+        state_(random_.state()),
+        pen_(con.pen()),
+        left_(con.passCountdown()) {}
   Statements(const Statements&) = delete;
   Statements& operator=(const Statements&) = delete;
-  ~Statements() { random_.setState(state_); }
+  ~Statements() {
+    random_.setState(state_);
+    con_.setPen(pen_);
+  }
 
-  pc::Console& console() { return con_; }
-  void checkBreak() { con_.checkBreak(); }
+  void checkBreak() { con_.checkBreak(pen_); }
+  // The end of a pass of the program's main loop.
+  void endOfPass() { con_.endOfPass(pen_, left_); }
 
   // One draw of the generator scaled to 0..n-1.
   int pick(int n) {
@@ -53,53 +69,53 @@ class Statements {
   }
 
   void setMode(int mode) {
-    con_.checkBreak();
-    con_.setMode(mode);
+    checkBreak();
+    con_.withPen(pen_, [&] { con_.setMode(mode); });
   }
   void clearWindow() {
-    con_.checkBreak();
-    con_.clearWindow();
+    checkBreak();
+    con_.withPen(pen_, [&] { con_.clearWindow(); });
   }
   void setTextSize(int columns, int rows) {
-    con_.checkBreak();
-    con_.setTextSize(columns, rows);
+    checkBreak();
+    con_.withPen(pen_, [&] { con_.setTextSize(columns, rows); });
   }
   void setTextWindow(int top, int bottom) {
-    con_.checkBreak();
-    con_.setTextWindow(top, bottom);
+    checkBreak();
+    con_.withPen(pen_, [&] { con_.setTextWindow(top, bottom); });
   }
   void setPalette(int attribute, int colour) {
-    con_.checkBreak();
-    con_.setPalette(attribute, colour);
+    checkBreak();
+    con_.withPen(pen_, [&] { con_.setPalette(attribute, colour); });
   }
   void setColor(int foreground, int background) {
-    con_.checkBreak();
-    con_.setColor(foreground, background);
+    checkBreak();
+    con_.setColor(pen_, foreground, background);
   }
   void locate(int row, int column) {
-    con_.checkBreak();
-    con_.locate(row, column);
+    checkBreak();
+    con_.locate(pen_, row, column);
   }
   // The cursor to row firstRow + pick(rows), column 1 + pick(columns). The
   // row is picked before the column; the picks are made here, in order,
   // because the order in which a call's arguments are worked out is not fixed.
   void locateRandom(int firstRow, int rows, int columns) {
-    con_.checkBreak();
+    checkBreak();
     const int row = firstRow + pick(rows);
     const int column = 1 + pick(columns);
-    con_.locate(row, column);
+    con_.locate(pen_, row, column);
   }
   // Prints the string and ends the line.
   void print(std::string_view glyphs) {
-    con_.checkBreak();
-    con_.printLine(glyphs);
+    checkBreak();
+    con_.printLine(pen_, glyphs);
   }
   // Prints glyph number 1 + pick(n) of the string alone and ends the line.
   // A number past the end gives the empty string, so only the line end is
   // printed and the chosen cell keeps what it had.
   void printPicked(std::string_view glyphs, int n) {
-    con_.checkBreak();
-    con_.printLine(glyphNumber(glyphs, 1 + pick(n)));
+    checkBreak();
+    con_.printLine(pen_, glyphNumber(glyphs, 1 + pick(n)));
   }
 
   // The k-th glyph of a string (1-based), or the empty string past its end.
@@ -113,6 +129,8 @@ class Statements {
   pc::Console& con_;
   pc::Random& random_;
   uint32_t state_;
+  pc::Console::Pen pen_;
+  long long left_;
 };
 
 // One pass: the step the counter names, the rule after it, the check that
@@ -120,40 +138,34 @@ class Statements {
 // statement of a step checks for the break itself; the check after it makes
 // sure an empty step checks too.
 template <int N, class Program>
-inline void runPass(pc::Console& con, Program& program, long long& left) {
+inline void runPass(Program& program) {
   program.step(N);
   if constexpr (requires { program.afterStep(N); }) program.afterStep(N);
-  con.checkBreak();
-  con.endOfPass(left);
+  program.fx.checkBreak();
+  program.fx.endOfPass();
 }
 
 // The passes of steps First, First + 1, ... in order.
 template <int First, class Program, int... N>
-[[gnu::flatten]] inline void runPasses(pc::Console& con, Program& program, long long& left,
-                                       std::integer_sequence<int, N...>) {
-  (runPass<First + N>(con, program, left), ...);
+inline void runPasses(Program& program, std::integer_sequence<int, N...>) {
+  (runPass<First + N>(program), ...);
 }
 
-// The endless main loop. Only the break (or the run's pass limit, checked at
-// the end of each pass) leaves it. The counter runs through the same values
-// in the same order as a counter variable would, but is written out: the
-// set-up steps once, then the cycle for ever, each pass with its step
-// number fixed, so no pass has to look up what its step does.
+// A program's whole run: its state, fresh, on this console, then the endless
+// main loop. Only the break (or the run's pass limit, checked at the end of
+// each pass) leaves it. The counter runs through the same values in the same
+// order as a counter variable would, but is written out: the set-up steps
+// once, then the cycle for ever, each pass with its step number fixed, so no
+// pass has to look up what its step does. All of it is one function, so the
+// program's state never has to live in memory for a call.
 template <class Program>
-[[noreturn]] void runSteps(pc::Console& con, Program& program) {
+[[noreturn, gnu::flatten]] void runSteps(pc::Console& con) {
   constexpr Cycle cycle = Program::kCycle;
-  long long left = con.passCountdown();
-  runPasses<0>(con, program, left, std::make_integer_sequence<int, cycle.restart>{});
-  for (;;)
-    runPasses<cycle.restart>(con, program, left,
-                             std::make_integer_sequence<int, cycle.last - cycle.restart + 1>{});
-}
-
-// A program's whole run: its state, fresh, on this console, then the loop.
-template <class Program>
-[[noreturn]] void runSteps(pc::Console& con) {
   Program program{Statements(con)};
-  runSteps(con, program);
+  runPasses<0>(program, std::make_integer_sequence<int, cycle.restart>{});
+  for (;;)
+    runPasses<cycle.restart>(program,
+                             std::make_integer_sequence<int, cycle.last - cycle.restart + 1>{});
 }
 
 }  // namespace effects

@@ -219,6 +219,40 @@ TEST_F(ConsoleTest, RefusedArgumentsStopWithIllegalFunctionCall) {
   EXPECT_EQ(rowText(1), "Illegal function call");
 }
 
+// A loop that holds the pen gives it back before the console acts on the
+// cursor or the colours itself (the break's message, an error's, a scroll's
+// blank row), and holds the console's pen again afterwards, also when the
+// run ended there.
+TEST_F(ConsoleTest, AHeldPenReachesTheConsoleWhereverItActs) {
+  keys("{Break}");
+  pc::Console::Pen pen = con.pen();
+  con.locate(pen, 3, 5);
+  con.printText(pen, "ab");
+  EXPECT_EQ(statusOf([&] {
+              for (int i = 0; i < 100000; ++i) con.checkBreak(pen);
+            }),
+            0);
+  EXPECT_EQ(rowText(3), "    ab*Break*");
+  expectCursor(pen.row, pen.col);
+  EXPECT_EQ(pen.col, 14);
+
+  pc::HeadlessDisplay d;
+  pc::Console c(d, clock);
+  pc::Console::Pen held = c.pen();
+  c.locate(held, 7, 4);
+  c.printText(held, "xy");
+  EXPECT_EQ(statusOf([&] { c.setColor(held, 16, 0); }), 5);
+  EXPECT_EQ(c.screen().at(8, 1).glyph, 'I');  // the error's line end came first
+  EXPECT_EQ(c.screen().cursorRow, held.row);
+  EXPECT_EQ(c.screen().cursorCol, held.col);
+
+  c.setColor(held, 14, 1);
+  c.locate(held, 25, 1);
+  c.printLine(held, "x");
+  EXPECT_EQ(c.screen().at(24, 1).glyph, 'x');
+  EXPECT_EQ(c.screen().at(25, 40), (pc::Cell{32, 0x1e}));
+}
+
 TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesExtendedKeys) {
   EXPECT_EQ(con.pollKey(), "");
   keys("{Up}a");
@@ -276,12 +310,14 @@ TEST_F(ConsoleTest, PassLimitEndsTheRun) {
       long long passes = 0;
       EXPECT_EQ(statusOf([&] {
                   long long left = console.passCountdown();
+                  pc::Console::Pen pen = console.pen();
                   for (;;) {
                     ++passes;
-                    console.checkBreak();
                     if (loopCounts) {
-                      console.endOfPass(left);
+                      console.checkBreak(pen);
+                      console.endOfPass(pen, left);
                     } else {
+                      console.checkBreak();
                       console.endOfPass();
                     }
                   }
