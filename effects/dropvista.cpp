@@ -3,6 +3,7 @@
 // over the top rows, built and rebuilt one random cell at a time. Once every
 // 58 cycles a line-feed phase pushes the cursor down and may scroll the
 // picture up.
+#include "effects/cycle_count.h"
 #include "effects/effects.h"
 #include "effects/glyph_strings.h"
 #include "effects/step_machine.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kRisingBlocks = "\xB0\xB1\xB2\xDB\xDB\xDB";
 struct Dropvista {
   static constexpr Cycle kCycle{.last = 40, .restart = 8};
   Statements fx;
-  float passCounter = 0;  // drawing cycles, for the line-feed phase
+  CycleCount<56> passCounter{};  // drawing cycles, for the line-feed phase
 
   void step(int n) {
     switch (n) {
@@ -101,7 +102,7 @@ struct Dropvista {
         return fx.print(kBlock);
       case 34:
         fx.checkBreak();
-        passCounter = static_cast<float>(passCounter + 1.0);
+        passCounter.count();
         return;
       default:
         return;  // steps 35-40: empty passes
@@ -113,10 +114,10 @@ struct Dropvista {
   // brings it to 58 starts the count again.
   void afterStep(int n) {
     if (n >= 31 && n <= 34) return;
-    if (passCounter == 56) {
+    if (passCounter.inPhase()) {
       fx.print({});
-    } else if (n >= 38 && passCounter >= 58) {
-      passCounter = 0;
+    } else if (n >= 38 && passCounter.done()) {
+      passCounter.restart();
     }
   }
 };

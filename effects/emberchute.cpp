@@ -3,6 +3,7 @@
 // dark grey in the middle and black cells eating into the top rows. Once
 // every 58 cycles a line-feed phase pushes the cursor down and may scroll
 // the picture up.
+#include "effects/cycle_count.h"
 #include "effects/effects.h"
 #include "effects/glyph_strings.h"
 #include "effects/step_machine.h"
@@ -16,7 +17,7 @@ using namespace glyphs;
 struct Emberchute {
   static constexpr Cycle kCycle{.last = 28, .restart = 3};
   Statements fx;
-  float passCounter = 0;  // drawing cycles, for the line-feed phase
+  CycleCount<52> passCounter{};  // drawing cycles, for the line-feed phase
 
   void step(int n) {
     switch (n) {
@@ -84,7 +85,7 @@ struct Emberchute {
         return fx.print(kBlock);
       case 28:
         fx.checkBreak();
-        passCounter = static_cast<float>(passCounter + 1.0);
+        passCounter.count();
         return;
       default:
         return;  // step 27: an empty pass
@@ -96,10 +97,10 @@ struct Emberchute {
   // the count starts again.
   void afterStep(int n) {
     if (n == 28) return;
-    if (passCounter == 52) {
+    if (passCounter.inPhase()) {
       fx.print({});
-    } else if (n >= 23 && passCounter >= 58) {
-      passCounter = 0;
+    } else if (n >= 23 && passCounter.done()) {
+      passCounter.restart();
     }
   }
 };

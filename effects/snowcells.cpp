@@ -16,7 +16,9 @@ constexpr std::string_view kShades = "\xB0\xB1\xB2\xDB";
 
 }  // namespace
 
-void snowcells(pc::Console& con) {
+// One function with all it calls, so the statements' state stays in
+// registers (see Statements).
+[[gnu::flatten]] void snowcells(pc::Console& con) {
   Statements fx(con);
   // setTextSize leaves an empty screen, so the program never clears it.
   fx.setTextSize(80, 50);
