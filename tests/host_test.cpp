@@ -124,12 +124,15 @@ TEST(Host, SignalsEndAHeadlessRunWithItsDumps) {
 TEST(Host, ARunWithoutAWindowOrScreenshotLoadsNeitherLibrary) {
   const std::string none = writeTempFile("none.keys", "");
   const std::vector<std::vector<std::string>> runs = {
-      {"snowcells", "--passes=1"}, {"glarebloom", "--frames=1"}, {"tarnhollow", "--keys=" + none}};
+      {"snowcells", "--passes=1"},
+      {"glarebloom", "--frames=1"},
+      {"tarnhollow", "--keys=" + none},
+      {"winglow", "--frames=1"}};
   for (const auto& args : runs) {
     const auto run = runProgram(args[0], {"--display=headless", args[1]}, {}, {"LD_DEBUG=files"});
     EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << args[0] << ": no loader listing";
     EXPECT_EQ(run.err.find("libSDL2"), std::string::npos) << args[0];
-    EXPECT_EQ(run.err.find("suite-window"), std::string::npos) << args[0];
+    EXPECT_EQ(run.err.find("-window.so"), std::string::npos) << args[0];
     EXPECT_EQ(run.err.find("libpng"), std::string::npos) << args[0];
   }
 }
