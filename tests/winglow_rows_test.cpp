@@ -69,7 +69,8 @@ TEST(WinglowRowConvertersTest, TopByteOfTheSourceNeverReachesTheOutput) {
 }
 
 // The wide forms against the plain ones on random rows of every length up
-// to beyond two steps, so that each tail length is covered.
+// to beyond two of their longest steps, so that each tail length is
+// covered; the top bytes are random too, since no form may let them through.
 TEST(WinglowRowConvertersTest, EveryFormAgreesWithThePlainOneOnAnyLength) {
   using namespace row_forms;
   struct Case {
@@ -105,7 +106,7 @@ TEST(WinglowRowConvertersTest, EveryFormAgreesWithThePlainOneOnAnyLength) {
     if (std::string(c.name).find("avx2") != std::string::npos && !avx2) continue;
     for (int length = 0; length <= 72; ++length) {
       std::vector<int32_t> row(length);
-      for (auto& p : row) p = static_cast<int32_t>(random() & 0x00FFFFFF);
+      for (auto& p : row) p = static_cast<int32_t>(random());
       EXPECT_EQ(Convert(c.other, row, c.bytes), Convert(c.plain, row, c.bytes))
           << c.name << " length " << length;
     }

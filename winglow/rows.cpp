@@ -102,50 +102,84 @@ void PackRow16Sse2(const int32_t* source, uint8_t* destination, int count) {
   Pack16Tail<L>(source, destination, i, count);
 }
 
-template <int S>
-__attribute__((target("avx2"))) __m256i ShiftAvx2(__m256i p) {
-  if constexpr (S >= 0)
-    return _mm256_srli_epi32(p, S);
-  else
-    return _mm256_slli_epi32(p, -S);
-}
-
 // Where the layout puts one bit of the source pixel (zero if nowhere).
 template <typename L>
 constexpr uint32_t Destination16(uint32_t bit) {
   return Pack16<L>(bit);
 }
 
-// Red's and blue's top five bits, moved down by three, lie at the bottom of
-// the two 16-bit halves of the pixel; one multiply-add moves each to its
-// place (a factor of where the layout puts the lowest of those bits) and
-// adds them, and green is shifted in. Fewer shifts than one per channel,
-// which share their unit with the pack.
+// The AVX2 form's constants for one layout, worked out from the plain form
+// so that the two cannot disagree. Each source channel byte k (blue 0, green
+// 1, red 2) keeps its top bits and is multiplied by 2 to the power of one
+// past where its top bit lands: that puts the 16-bit pixel at bits 8..23 of
+// the 32-bit one.
+template <typename L>
+struct Madd16 {
+  static constexpr uint32_t KeptBits(int k) {
+    uint32_t kept = 0;
+    for (int b = 0; b < 8; ++b)
+      if (Destination16<L>(1u << (8 * k + b)) != 0) kept |= 1u << b;
+    return kept;
+  }
+  static constexpr int Exponent(int k) {
+    return std::countr_zero(Destination16<L>(1u << (8 * k + 7))) + 1;
+  }
+  static constexpr uint32_t kKept = KeptBits(0) | KeptBits(1) << 8 | KeptBits(2) << 16;
+  // Blue and green share a 16-bit half, so they share the second factor
+  // and the first carries the difference between them.
+  static constexpr int kLow = Exponent(0) < Exponent(1) ? Exponent(0) : Exponent(1);
+  static constexpr int kRedByte = Exponent(2) > 14 ? Exponent(2) - 14 : 0;
+  static constexpr uint32_t kByteFactors =
+      1u << (Exponent(0) - kLow) | 1u << (Exponent(1) - kLow) << 8 | 1u << kRedByte << 16;
+  static constexpr uint32_t kHalfFactors = 1u << kLow | 1u << (Exponent(2) - kRedByte) << 16;
+  // The byte factors are signed bytes and the half factors signed 16-bit
+  // values, and each 16-bit sum of the first multiply stays below 2^15.
+  static_assert(Exponent(0) - kLow < 7 && Exponent(1) - kLow < 7 && kRedByte < 7);
+  static_assert(kLow < 15 && Exponent(2) - kRedByte < 15);
+  static_assert((KeptBits(0) << (Exponent(0) - kLow)) + (KeptBits(1) << (Exponent(1) - kLow)) <
+                    0x8000 &&
+                KeptBits(2) << kRedByte < 0x8000);
+};
+
+// Two multiply-adds place all three channels at once: the first multiplies
+// each kept byte (unsigned) by its factor and sums blue with green into the
+// low 16-bit half, the second multiplies each half by its factor and adds
+// them into the 32-bit pixel. Four operations per eight pixels, where
+// shifting and masking the channels one by one took six.
 template <typename L>
 __attribute__((target("avx2"))) __m256i Pack16Avx2(__m256i p) {
-  constexpr uint32_t kRedFactor = Destination16<L>(1u << 19);
-  constexpr uint32_t kBlueFactor = Destination16<L>(1u << 3);
-  const __m256i redBlue = _mm256_and_si256(_mm256_srli_epi32(p, 3), _mm256_set1_epi32(0x001F001F));
-  const __m256i placed = _mm256_madd_epi16(
-      redBlue, _mm256_set1_epi32(static_cast<int>(kRedFactor << 16 | kBlueFactor)));
-  return _mm256_or_si256(placed,
-                         _mm256_and_si256(ShiftAvx2<L::kGreenShift>(p),
-                                          _mm256_set1_epi32(static_cast<int>(L::kGreenMask))));
+  using M = Madd16<L>;
+  const __m256i kept = _mm256_and_si256(p, _mm256_set1_epi32(static_cast<int>(M::kKept)));
+  const __m256i pairs =
+      _mm256_maddubs_epi16(kept, _mm256_set1_epi32(static_cast<int>(M::kByteFactors)));
+  const __m256i placed =
+      _mm256_madd_epi16(pairs, _mm256_set1_epi32(static_cast<int>(M::kHalfFactors)));
+  return _mm256_srli_epi32(placed, 8);
 }
 
-// Sixteen pixels per step; the pack works within 128-bit lanes, so the
-// quarters are put back in order afterwards.
+// Sixteen pixels; the pack works within 128-bit lanes, so the quarters are
+// put back in order afterwards.
+template <typename L>
+__attribute__((target("avx2"))) void Pack16Step(const int32_t* source, uint8_t* destination) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 8));
+  const __m256i packed = _mm256_packus_epi32(Pack16Avx2<L>(a), Pack16Avx2<L>(b));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination),
+                      _mm256_permute4x64_epi64(packed, 0xD8));
+}
+
+// Thirty-two pixels per step (a longer loop body leaves less to where the
+// linker happens to put it, see SwapRow32Avx2), then sixteen, then one by
+// one.
 template <typename L>
 __attribute__((target("avx2"))) void PackRow16Avx2(const int32_t* source, uint8_t* destination,
                                                    int count) {
   int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i + 8));
-    const __m256i packed = _mm256_packus_epi32(Pack16Avx2<L>(a), Pack16Avx2<L>(b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 2 * i),
-                        _mm256_permute4x64_epi64(packed, 0xD8));
+  for (; i + 32 <= count; i += 32) {
+    Pack16Step<L>(source + i, destination + 2 * i);
+    Pack16Step<L>(source + i + 16, destination + 2 * i + 32);
   }
+  for (; i + 16 <= count; i += 16) Pack16Step<L>(source + i, destination + 2 * i);
   Pack16Tail<L>(source, destination, i, count);
 }
 
@@ -274,22 +308,45 @@ void PackSwapRow555Sse2(const int32_t* s, uint8_t* d, int n) {
   PackRow16Sse2<Bgr555>(s, d, n);
 }
 
-// Eight pixels per step: each lane drops its four top bytes (reversing the
-// three others for the swapped order), then the two lanes' twelve-byte runs
-// are moved together.
+// Eight pixels in which each lane has dropped its four top bytes (and, for
+// the swapped order, reversed the three others): six four-byte words of
+// output, at words 0..2 and 4..6.
 template <bool Swap>
-__attribute__((target("avx2"))) void PackRow24Avx2Form(const int32_t* source, uint8_t* destination,
-                                                       int count) {
+__attribute__((target("avx2"))) __m256i Squeeze24(const int32_t* source) {
   const __m256i squeeze =
       Swap ? _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5,
                               4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)
            : _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5,
                               6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)), squeeze);
+}
+
+// Thirty-two pixels per step become three whole 32-byte stores: one
+// cross-lane permute per eight pixels moves their six words to where they
+// go in the stores, and blends join neighbouring groups. That is two
+// shuffles per eight pixels and three stores per thirty-two, where storing
+// each group's 24 bytes on its own took three shuffles and two stores per
+// eight. Then eight pixels per step, and the last few one by one.
+template <bool Swap>
+__attribute__((target("avx2"))) void PackRow24Avx2Form(const int32_t* source, uint8_t* destination,
+                                                       int count) {
+  const __m256i first = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 3);
+  const __m256i second = _mm256_setr_epi32(2, 4, 5, 6, 3, 3, 0, 1);
+  const __m256i third = _mm256_setr_epi32(5, 6, 3, 3, 0, 1, 2, 4);
+  const __m256i fourth = _mm256_setr_epi32(3, 3, 0, 1, 2, 4, 5, 6);
   int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_permutevar8x32_epi32(Squeeze24<Swap>(source + i), first);
+    const __m256i b = _mm256_permutevar8x32_epi32(Squeeze24<Swap>(source + i + 8), second);
+    const __m256i c = _mm256_permutevar8x32_epi32(Squeeze24<Swap>(source + i + 16), third);
+    const __m256i d = _mm256_permutevar8x32_epi32(Squeeze24<Swap>(source + i + 24), fourth);
+    __m256i* out = reinterpret_cast<__m256i*>(destination + 3 * i);
+    _mm256_storeu_si256(out, _mm256_blend_epi32(a, b, 0xC0));
+    _mm256_storeu_si256(out + 1, _mm256_blend_epi32(b, c, 0xF0));
+    _mm256_storeu_si256(out + 2, _mm256_blend_epi32(c, d, 0xFC));
+  }
   for (; i + 8 <= count; i += 8) {
-    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    p = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p, squeeze), join);
+    const __m256i p = _mm256_permutevar8x32_epi32(Squeeze24<Swap>(source + i), first);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 3 * i), _mm256_castsi256_si128(p));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + 3 * i + 16),
                      _mm256_extracti128_si256(p, 1));
@@ -304,17 +361,29 @@ void PackRow24Avx2(const int32_t* s, uint8_t* d, int n) {
   PackRow24Avx2Form<false>(s, d, n);
 }
 
-// Eight pixels per step: red and blue change places, the top byte becomes 0.
-__attribute__((target("avx2"))) void SwapRow32Avx2(const int32_t* source, uint8_t* destination,
-                                                   int count) {
+// Red and blue of eight pixels change places, the top byte becomes 0.
+__attribute__((target("avx2"))) void Swap8(const int32_t* source, uint8_t* destination) {
   const __m256i swap = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1, 2,
                                         1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  _mm256_storeu_si256(
+      reinterpret_cast<__m256i*>(destination),
+      _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)), swap));
+}
+
+// Thirty-two pixels per step, then eight, then one by one. A loop of one
+// load, shuffle and store per step is so short that where the linker puts
+// it decides its speed: across a 64-byte boundary of code it ran at 0.6 of
+// memcpy, within one at 1.0. Four of them per step keep up either way.
+__attribute__((target("avx2"))) void SwapRow32Avx2(const int32_t* source, uint8_t* destination,
+                                                   int count) {
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 4 * i),
-                        _mm256_shuffle_epi8(p, swap));
+  for (; i + 32 <= count; i += 32) {
+    Swap8(source + i, destination + 4 * i);
+    Swap8(source + i + 8, destination + 4 * i + 32);
+    Swap8(source + i + 16, destination + 4 * i + 64);
+    Swap8(source + i + 24, destination + 4 * i + 96);
   }
+  for (; i + 8 <= count; i += 8) Swap8(source + i, destination + 4 * i);
   SwapRow32Plain(source + i, destination + 4 * i, count - i);
 }
 void PackSwapRow24Avx2(const int32_t* s, uint8_t* d, int n) {
