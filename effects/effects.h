@@ -23,8 +23,26 @@ struct EffectProgram {
   void (*body)(pc::Console&);
 };
 
-// Every effect program, by name.
-std::span<const EffectProgram> programs();
-const EffectProgram* findProgram(std::string_view name);
+// Every effect program, by name. The table is here, not in the library, so
+// that a program that looks its own effect up while compiling holds only
+// that effect's body.
+inline constexpr EffectProgram kPrograms[] = {
+    {"sodweave", "Sky and meadow bands on an 80 x 43 text screen", sodweave},
+    {"tidecell", "A banded seascape on an 80 x 43 text screen", tidecell},
+    {"cinderpit", "Drifting magma layers on an 80 x 25 text screen", cinderpit},
+    {"dropvista", "Warm glow bands on an 80 x 50 text screen", dropvista},
+    {"emberchute", "Grey and gold glow bands on an 80 x 50 text screen", emberchute},
+    {"snowcells", "Grey shade snow on an 80 x 50 text screen", snowcells},
+};
+
+constexpr std::span<const EffectProgram> programs() {
+  return kPrograms;
+}
+
+constexpr const EffectProgram* findProgram(std::string_view name) {
+  for (const EffectProgram& p : kPrograms)
+    if (p.name == name) return &p;
+  return nullptr;
+}
 
 }  // namespace effects

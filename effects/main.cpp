@@ -17,13 +17,17 @@ std::string_view programName(std::string_view path) {
     path.remove_prefix(slash + 1);
   return path.substr(0, path.find('.'));
 }
+#else
+// Found while compiling and copied, so that the program holds only its own
+// effect's body, not the table of all six.
+constexpr effects::EffectProgram kEffect = *effects::findProgram(EFFECT_PROGRAM);
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef EFFECT_PROGRAM
-  const effects::EffectProgram* found = effects::findProgram(EFFECT_PROGRAM);
+  const effects::EffectProgram* found = &kEffect;
 #else
   const std::string_view name = programName(argc > 0 ? argv[0] : "");
   const effects::EffectProgram* found = effects::findProgram(name);
