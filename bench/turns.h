@@ -24,6 +24,12 @@ double timed(Work&& work) {
   return threadSeconds() - start;
 }
 
+// The middle value (the upper one of an even count).
+inline double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 struct TurnResult {
   double ratio;            // median of baseline time / work time
   double baselineSeconds;  // median time of one baseline turn
@@ -45,10 +51,6 @@ TurnResult medianOfMeasuredTurns(int turns, Baseline&& baseline, Work&& work) {
     ratios.push_back(b / w);
     baselines.push_back(b);
   }
-  auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
   return {median(ratios), median(baselines)};
 }
 
