@@ -373,7 +373,11 @@ TEST(TerminalPty, AResizeWhileSuspendedIsNoticedOnResume) {
 
 TEST(TerminalPty, LastScreenStaysInTheNormalScreen) {
   PtyRun run(testing_support::programPath("snowcells"), {"--display=terminal"}, kRoomy);
-  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos);
+  // Some snow on the screen first: a loaded machine may show the first
+  // picture before any has fallen.
+  const size_t snow = run.readUntil("\xe2\x96\x91");
+  ASSERT_NE(snow, std::string::npos);
+  ASSERT_NE(run.readUntil("\x1b[?2026l", snow), std::string::npos);
   run.type("\x03");
   ASSERT_TRUE(WIFEXITED(run.finish()));
   const size_t left = run.output.rfind("\x1b[?1049l");

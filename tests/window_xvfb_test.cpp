@@ -80,7 +80,10 @@ class WindowOnX : public testing::Test {
   void SetUp() override {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     // The server picks a free display number itself and tells it through a
-    // pipe, so tests running side by side never share one.
+    // pipe, so tests running side by side never share one. Left to itself it
+    // starts afresh each time its last client leaves, and refuses whoever
+    // connects meanwhile: a program started just after an xdotool call
+    // could not open its window.
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     server_ = fork();
@@ -90,7 +93,7 @@ class WindowOnX : public testing::Test {
       dup2(null, 0), dup2(null, 1), dup2(null, 2);
       const std::string fd = std::to_string(report[1]);
       execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(),
-            "-nolisten", "tcp", static_cast<char*>(nullptr));
+            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(report[1]);
@@ -207,29 +210,35 @@ TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
 }
 
 // Nobody to wait for, or nothing left unread: the window closes at once.
-TEST_F(WindowOnX, ClosesAtOnceWhereNothingIsLeftUnread) {
-  struct Case {
-    const char* program;
-    std::vector<std::string> args;
-    const char* key;
-  } cases[] = {
-      {"snowcells", {"--display=window", "--scale=1", "--screenshot=/dev/null"}, "ctrl+c"},
-      // glarebloom ends on the key it waited for.
-      {"glarebloom", {"--display=window", "--scale=1"}, "x"},
-      // The game asked for a name and the player stopped it instead.
-      {"tarnhollow", {"--display=window", "--scale=1"}, "ctrl+c"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    const pid_t pid = run(c.program, c.args);
-    const std::string window = windowOf(c.program);
-    ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(300ms);
-    const int status = pressToEnd(pid, window, c.key, true);
-    if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-    EXPECT_EQ(status, 0);
-  }
+// Each program has a server of its own, as a user's session would be.
+struct EndCase {
+  const char* program;
+  std::vector<std::string> args;
+  const char* key;
+};
+
+class ClosesAtOnceOnX : public WindowOnX, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(ClosesAtOnceOnX, WhereNothingIsLeftUnread) {
+  const EndCase& c = GetParam();
+  const pid_t pid = run(c.program, c.args);
+  const std::string window = windowOf(c.program);
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
+  const int status = pressToEnd(pid, window, c.key, true);
+  if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+  EXPECT_EQ(status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ClosesAtOnceOnX,
+    testing::Values(
+        EndCase{"snowcells", {"--display=window", "--scale=1", "--screenshot=/dev/null"}, "ctrl+c"},
+        // glarebloom ends on the key it waited for.
+        EndCase{"glarebloom", {"--display=window", "--scale=1"}, "x"},
+        // The game asked for a name and the player stopped it instead.
+        EndCase{"tarnhollow", {"--display=window", "--scale=1"}, "ctrl+c"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.program); });
 
 // With no window manager nobody acts on a request for full screen: the
 // window itself must cover the screen and come back, and the picture be

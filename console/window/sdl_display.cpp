@@ -95,6 +95,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     return nullptr;
   }
   SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
+  d->events_ = sdl_video::EventWait(d->window_);
   d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
   if (d->renderer_ && !isSet("SDL_RENDER_DRIVER") && openGlWithoutCard(d->renderer_)) {
     SDL_DestroyRenderer(d->renderer_);
@@ -261,7 +262,7 @@ void SdlDisplay::waitForDismissal() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   SDL_Event event;
-  while (SDL_WaitEvent(&event)) {
+  while (events_.next(event, -1)) {
     if (event.type == SDL_MOUSEBUTTONDOWN) return awaitRelease(SDL_MOUSEBUTTONUP);
     for (const Action& a : translateEvent(event)) {
       switch (a.kind) {
@@ -291,7 +292,7 @@ void SdlDisplay::awaitRelease(Uint32 releaseType) {
   SDL_Event event;
   const Uint64 until = SDL_GetTicks64() + 500;
   while (SDL_GetTicks64() < until) {
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(until - SDL_GetTicks64()))) break;
+    if (!events_.next(event, static_cast<int>(until - SDL_GetTicks64()))) break;
     if (event.type == releaseType) break;
   }
   SDL_StopTextInput();
@@ -423,11 +424,11 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
     // Whatever the program waits for, the user sees its latest picture.
     if (redrawPending_) draw();
     if (!timeout) {
-      if (!SDL_WaitEvent(&event)) return;
+      if (!events_.next(event, -1)) return;
     } else {
       const Uint64 spent = SDL_GetTicks64() - start;
       if (spent >= limit) return;
-      if (!SDL_WaitEventTimeout(&event, static_cast<int>(limit - spent))) return;
+      if (!events_.next(event, static_cast<int>(limit - spent))) return;
     }
     delivered |= handle(event, sink);
     drain();

@@ -14,6 +14,7 @@
 #include "console/picture.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
+#include "sdl_video/event_wait.h"
 
 namespace pc::window {
 
@@ -67,6 +68,7 @@ class SdlDisplay final : public Display {
   void awaitRelease(Uint32 releaseType);
 
   bool videoStarted_ = false;
+  sdl_video::EventWait events_;
   std::string title_;
   bool keepLastScreen_ = false;
   bool closedByUser_ = false;
