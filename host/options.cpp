@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -135,11 +136,41 @@ CLI::Validator writableFile() {
   return fileCheck(unwritable, "write");
 }
 
+constexpr size_t kHelpWidth = 80;
+
 // The help as the suite writes it: CLI11's layout, without the blank lines
 // it leaves at the end, nor the second one it leaves after the options when
-// the last group is a hidden one (winglow's refused options).
+// the last group is a hidden one (winglow's refused options), and with each
+// option's description wrapped to fit 80 columns beside the option's name.
 class HelpFormatter final : public CLI::Formatter {
  public:
+  std::string make_option_desc(const CLI::Option* option) const override {
+    std::string text = CLI::Formatter::make_option_desc(option);
+    // "(- = stdout)" is read as one piece, so it is kept on one line.
+    for (size_t at = text.find("- = "); at != std::string::npos; at = text.find("- = ", at))
+      text.replace(at, 4, "-\x01=\x01");
+    const size_t width = kHelpWidth - get_column_width();
+    std::string wrapped;
+    size_t lineStart = 0;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find(' ', at);
+      if (end == std::string::npos) end = text.size();
+      if (wrapped.size() > lineStart) {
+        // CLI11 indents what follows a line end under the description.
+        if (wrapped.size() - lineStart + 1 + (end - at) > width) {
+          wrapped += '\n';
+          lineStart = wrapped.size();
+        } else {
+          wrapped += ' ';
+        }
+      }
+      wrapped.append(text, at, end - at);
+      at = end + 1;
+    }
+    std::replace(wrapped.begin(), wrapped.end(), '\x01', ' ');
+    return wrapped;
+  }
+
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override {
     std::string text = CLI::Formatter::make_help(app, std::move(name), mode);

@@ -45,12 +45,13 @@ TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
     for (const std::string& phrase : c.phrases)
       EXPECT_NE(end.find(phrase), std::string::npos) << c.program << ": " << phrase << "\n"
                                                      << run.out;
-    // Its lines fit an 80-column terminal.
+    // Every line of the help, the options' too, fits an 80-column terminal.
+    const std::string& help = run.out;
     size_t start = 0;
-    while (start < end.size()) {
-      size_t stop = end.find('\n', start);
-      if (stop == std::string::npos) stop = end.size();
-      EXPECT_LE(stop - start, 80u) << c.program << ": " << end.substr(start, stop - start);
+    while (start < help.size()) {
+      size_t stop = help.find('\n', start);
+      if (stop == std::string::npos) stop = help.size();
+      EXPECT_LE(stop - start, 80u) << c.program << ": " << help.substr(start, stop - start);
       start = stop + 1;
     }
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -151,8 +152,14 @@ TEST(WinglowProgramTest, RefusalsSayWhatIsWrong) {
 TEST(WinglowProgramTest, HelpListsOnlyWhatApplies) {
   const auto run = runProgram("winglow", {"--help"});
   EXPECT_EQ(run.exitStatus, 0);
+  // Descriptions are wrapped to 80 columns: words are looked for in the
+  // help read as running text.
+  std::string text;
+  for (char c : run.out)
+    if (!std::isspace(static_cast<unsigned char>(c)) || (!text.empty() && text.back() != ' '))
+      text += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
   for (const char* shown : {"--time T", "since the system started", "--pixel-format", "--window"})
-    EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
   // No parser's type names and no blank lines at the end, as in the others.
   for (const char* hidden : {"--keys", "--dump", "terminal", "midnight", "FLOAT", "TEXT"})
     EXPECT_EQ(run.out.find(hidden), std::string::npos) << hidden;
