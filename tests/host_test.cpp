@@ -123,11 +123,10 @@ TEST(Host, SignalsEndAHeadlessRunWithItsDumps) {
 // library it opens).
 TEST(Host, ARunWithoutAWindowOrScreenshotLoadsNeitherLibrary) {
   const std::string none = writeTempFile("none.keys", "");
-  const std::vector<std::vector<std::string>> runs = {
-      {"snowcells", "--passes=1"},
-      {"glarebloom", "--frames=1"},
-      {"tarnhollow", "--keys=" + none},
-      {"winglow", "--frames=1"}};
+  const std::vector<std::vector<std::string>> runs = {{"snowcells", "--passes=1"},
+                                                      {"glarebloom", "--frames=1"},
+                                                      {"tarnhollow", "--keys=" + none},
+                                                      {"winglow", "--frames=1"}};
   for (const auto& args : runs) {
     const auto run = runProgram(args[0], {"--display=headless", args[1]}, {}, {"LD_DEBUG=files"});
     EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << args[0] << ": no loader listing";
