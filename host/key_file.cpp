@@ -25,7 +25,7 @@ std::unique_ptr<KeyFile> KeyFile::open(const std::string& path, std::string& err
 }
 
 KeyFile::KeyFile(int fd, std::string path, bool pipe)
-    : fd_(fd), path_(std::move(path)), pipe_(pipe), buffer_(kBufferSize) {}
+    : fd_(fd), path_(std::move(path)), pipe_(pipe), buffer_(new char[kBufferSize]) {}
 
 KeyFile::~KeyFile() {
   ::close(fd_);
@@ -43,7 +43,7 @@ bool KeyFile::fill() {
     }
   }
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
     if (n > 0) {
       start_ = 0;
       end_ = static_cast<size_t>(n);
@@ -70,7 +70,7 @@ std::optional<pc::ScriptKey> KeyFile::next() {
   for (;;) {
     if (broken()) return std::nullopt;
     if (start_ < end_) {
-      std::string_view bytes(buffer_.data() + start_, end_ - start_);
+      std::string_view bytes(buffer_.get() + start_, end_ - start_);
       pc::ScriptKey key;
       const auto result = parser_.next(bytes, key);
       start_ = end_ - bytes.size();

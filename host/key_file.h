@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "console/key_script.h"
 #include "console/key_source.h"
@@ -43,7 +42,9 @@ class KeyFile final : public pc::KeySource {
   int fd_;
   std::string path_;
   bool pipe_;  // a pipe, a terminal, a socket: read only when poll says so
-  std::vector<char> buffer_;
+  // Left unfilled: only what a read puts in it is ever touched, so a short
+  // script costs a page, not the whole buffer.
+  std::unique_ptr<char[]> buffer_;
   size_t start_ = 0, end_ = 0;
   bool dry_ = false;  // the last look found nothing; wait() looks again
   bool ended_ = false;
