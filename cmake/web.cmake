@@ -22,9 +22,9 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_root})
 # browser has its turn, and it counts every call through a pointer or under
 # an exception handler as one that may get there. web/asyncify_remove.txt
 # names what never is on the stack then: the command line's parsing (done
-# before the program starts) and the standard strings and streams (which
-# call no code of ours); leaving them as they are saves a seventh of the
-# game's module.
+# before the program starts) and the standard library's strings, streams,
+# locales, file system and exceptions (which call no code of ours); leaving
+# them as they are saves a fifth of the game's module.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt
@@ -33,6 +33,14 @@ add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
 # The linker's JavaScript optimiser needs acorn, which Debian keeps in its
 # own node folder.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# suite_web_small(TARGET) builds a library for size rather than speed: the
+# game, the command line and the rest that waits for the player more than it
+# computes, so that the page downloads less. What the effects and the flares
+# run in their loops stays optimised for speed.
+function(suite_web_small target)
+  target_compile_options(${target} PRIVATE -Os)
+endfunction()
 
 set(SUITE_WEB_SITE ${PROJECT_BINARY_DIR}/site CACHE INTERNAL "")
 set(SUITE_WEB_NODE ${PROJECT_BINARY_DIR}/node CACHE INTERNAL "")

@@ -119,9 +119,11 @@ class Statements {
   }
 
   // The k-th glyph of a string (1-based), or the empty string past its end.
+  // Not substr: its check for a start past the end, ruled out here already,
+  // would bring a throw into every loop that prints a picked glyph.
   static constexpr std::string_view glyphNumber(std::string_view glyphs, int k) {
     return k >= 1 && static_cast<size_t>(k) <= glyphs.size()
-               ? glyphs.substr(static_cast<size_t>(k - 1), 1)
+               ? std::string_view(glyphs.data() + (k - 1), 1)
                : std::string_view{};
   }
 
