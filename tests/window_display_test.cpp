@@ -225,15 +225,20 @@ TEST_F(WindowDisplayTest, KeysTypedFastAreAllTaken) {
   pc::Console con(typeAhead, clock);
   const std::string name = "Bobbytables";
   // The typist starts once the program has dropped what came before it
-  // asked for a name, as a player starts typing at the prompt.
-  std::atomic<bool> asked{false};
+  // asked for a name, as a player starts typing at the prompt. A key that
+  // comes while the program itself computes is dropped by its next discard,
+  // as meant; the computing here takes microseconds, but a loaded machine
+  // can stall the program right there, so the typist waits that out.
+  std::atomic<bool> asked{false}, computing{false};
   std::thread typist([&] {
     while (!asked) std::this_thread::sleep_for(1ms);
     for (char c : name) {
+      while (computing) std::this_thread::sleep_for(100us);
       const char text[2] = {c, 0};
       pushText(text);
       std::this_thread::sleep_for(5ms);
     }
+    while (computing) std::this_thread::sleep_for(100us);
     pushKey(SDLK_RETURN);
   });
   std::string typed;
@@ -241,11 +246,13 @@ TEST_F(WindowDisplayTest, KeysTypedFastAreAllTaken) {
     con.discardKeys();
     asked = true;
     con.waitKey();
+    computing = true;
     const std::string key = con.pollKey();
     if (key == "\r") break;
     typed += key;
     con.locate(1, 1);
     con.printText(typed);
+    computing = false;
     con.presentNow();
   }
   typist.join();
