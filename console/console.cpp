@@ -319,16 +319,25 @@ void Console::setPassLimit(std::optional<long long> passes) {
 }
 
 void Console::passBoundary() {
+  if (countBatch()) service();
+}
+
+bool Console::countBatch() {
   passesDone_ += passBatch_;
   if (passLimit_ && passesDone_ >= *passLimit_) throw ProgramEnd{0, {}};
   passesCounted_ = true;
-  // Only a program that checks for the break is served here; the flare demo
-  // counts its frames and is served by its own waits and key polls.
-  if (checksBreak_) service();
   attention_ = breakPending_;
   long long batch = kPassesPerService;
   if (passLimit_) batch = std::min(batch, *passLimit_ - passesDone_);
   passBatch_ = passCountdown_ = batch;
+  // Only a program that checks for the break is served here; the flare demo
+  // counts its frames and is served by its own waits and key polls.
+  return checksBreak_;
+}
+
+void Console::serveNow() {
+  serviceDue_ = false;
+  service();
 }
 
 // --- presenting ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "console/clock.h"
 #include "console/display.h"
@@ -82,6 +84,29 @@ class Console final : private InputSink {
     bool wrapPending = false;
     int foreground = 7, background = 0;
   };
+  // The pen of a loop that runs for as long as the run does and counts its
+  // passes (the effect programs), taken with runPen(), together with the
+  // generator's state, which only such a loop draws from while it runs. Both
+  // go back to the console before each call that may end the run or look at
+  // them, and the loop never looks at its copy once the run has ended, so
+  // the calls take the pen again only when they return, and the loop needs
+  // no clean-up of its own:
+  // in the browser build, a clean-up in the loop would route each of its
+  // calls through the exceptions' JavaScript trampolines, and asyncify would
+  // have to instrument the whole loop for each. Its break checks only look
+  // for the break, and the service the display is due at the end of a batch
+  // of passes waits for the loop's serveIfDue(), so that the one place in
+  // the loop where the browser may get its turn is the loop's own.
+  struct RunPen : Pen {
+    uint32_t randomState = 0;
+  };
+  // Takes the console's pen for such a loop, and from now on counts the
+  // program as one that checks for the break and counts its passes.
+  RunPen runPen() {
+    checksBreak_ = passesCounted_ = true;
+    attention_ = breakPending_;
+    return {pen(), random_.state()};
+  }
   Pen pen() const {
     return {screen_.cursorRow, screen_.cursorCol, wrapPending_, foreground_, background_};
   }
@@ -93,52 +118,79 @@ class Console final : private InputSink {
     background_ = pen.background;
   }
   // Runs call with the pen given back to the console, then takes it again,
-  // also when call ends the run.
-  template <class Call>
-  void withPen(Pen& pen, Call&& call) {
+  // also when call ends the run (a RunPen: only when call returns).
+  template <class P, class Call>
+  void withPen(P& pen, Call&& call) {
     setPen(pen);
-    struct TakeBack {
-      Console& con;
-      Pen& pen;
-      ~TakeBack() { pen = con.pen(); }
-    } takeBack{*this, pen};
-    call();
+    if constexpr (std::is_same_v<P, RunPen>) {
+      random_.setState(pen.randomState);
+      call();
+      static_cast<Pen&>(pen) = this->pen();
+    } else {
+      struct TakeBack {
+        Console& con;
+        Pen& pen;
+        ~TakeBack() { pen = con.pen(); }
+      } takeBack{*this, pen};
+      call();
+    }
   }
 
-  void setColor(Pen& pen, int foreground, int background) {
+  template <std::derived_from<Pen> P>
+  void setColor(P& pen, int foreground, int background) {
     if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
       withPen(pen, [this] { illegalFunctionCall(); });
     pen.foreground = foreground;
     pen.background = background;
   }
-  void locate(Pen& pen, int row, int col) {
+  template <std::derived_from<Pen> P>
+  void locate(P& pen, int row, int col) {
     if (row < windowTop_ || row > windowBottom_ || col < 1 || col > screen_.cols)
       withPen(pen, [this] { illegalFunctionCall(); });
     pen.row = row;
     pen.col = col;
     pen.wrapPending = false;
   }
-  void printText(Pen& pen, std::string_view item) {
+  template <std::derived_from<Pen> P>
+  void printText(P& pen, std::string_view item) {
     // Nothing to print leaves everything as it was, the cursor too.
     if (item.empty()) return;
     if (!printInRow(pen, item)) withPen(pen, [&] { printAny(item); });
   }
-  void printLine(Pen& pen, std::string_view item = {}) {
+  template <std::derived_from<Pen> P>
+  void printLine(P& pen, std::string_view item = {}) {
     printText(pen, item);
     lineEnd(pen);
   }
-  void checkBreak(Pen& pen) {
-    if (attention_) withPen(pen, [this] { checkBreakSlowly(); });
+  template <std::derived_from<Pen> P>
+  void checkBreak(P& pen) {
+    if constexpr (std::is_same_v<P, RunPen>) {
+      // Counting its passes, the loop is served at them: attention here is
+      // a pending break.
+      if (attention_) withPen(pen, [this] { doBreak(); });
+    } else {
+      if (attention_) withPen(pen, [this] { checkBreakSlowly(); });
+    }
   }
   // The end of a pass counted by the loop itself (see passCountdown).
-  void endOfPass(Pen& pen, long long& left) {
+  template <std::derived_from<Pen> P>
+  void endOfPass(P& pen, long long& left) {
     if (--left <= 0) {
       withPen(pen, [&] {
         passCountdown_ = 0;
-        passBoundary();
+        if constexpr (std::is_same_v<P, RunPen>) {
+          serviceDue_ = countBatch() || serviceDue_;
+        } else {
+          passBoundary();
+        }
         left = passCountdown_;
       });
     }
+  }
+  // Serves the display if a batch of the RunPen loop's passes has ended
+  // since the loop last asked.
+  void serveIfDue(RunPen& pen) {
+    if (serviceDue_) withPen(pen, [this] { serveNow(); });
   }
 
   // --- keyboard ---------------------------------------------------------------
@@ -262,7 +314,8 @@ class Console final : private InputSink {
   void putGlyph(uint8_t glyph);
   // Writes a drawable glyph at the cursor and moves the cursor on.
   void placeGlyph(uint8_t glyph, uint8_t attr);
-  void lineEnd(Pen& pen) {
+  template <std::derived_from<Pen> P>
+  void lineEnd(P& pen) {
     // From the wrap-pending state too, a line end advances one row only.
     pen.wrapPending = false;
     pen.col = 1;
@@ -283,6 +336,10 @@ class Console final : private InputSink {
   void service();
   void checkBreakSlowly();
   void passBoundary();
+  // Counts a batch of passes and starts the next (the run ends at its pass
+  // limit); true when the program is to be served now.
+  bool countBatch();
+  void serveNow();
   [[noreturn]] void doBreak();
   void endIfBreakIgnored();
   uint8_t attributeOf(const Pen& pen) const {
@@ -318,6 +375,8 @@ class Console final : private InputSink {
   bool breakPending_ = false;
   bool closePending_ = false;
   bool checksBreak_ = false;
+  // A RunPen's loop has a service to be done at its serveIfDue().
+  bool serviceDue_ = false;
 
   int serviceCountdown_ = kServiceInterval;
   static constexpr int kServiceInterval = 1024;

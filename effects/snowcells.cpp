@@ -39,6 +39,7 @@ constexpr std::string_view kShades = "\xB0\xB1\xB2\xDB";
       }
     }
     fx.endOfPass();
+    fx.serve();
   }
 }
 

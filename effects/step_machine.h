@@ -36,36 +36,32 @@ struct Cycle {
 // kept in the console, each would be read back from memory after every
 // break check and every glyph stored, since those might change it as far as
 // the compiler knows.
-// - The generator's state. Nothing else draws from the generator while the
-//   statements run; the state goes back to the console when they end (the
-//   run ends by an exception).
-// - The console's pen (the cursor and the colours; see Console::Pen), given
-//   back to the console by the console's own calls wherever anything else
-//   may look at it, and when the statements end.
+// - The console's pen (the cursor and the colours) and the generator's
+//   state, held together as a Console::RunPen: nothing else draws from the
+//   generator while the statements run. The console's own calls give both
+//   back wherever anything else may look at them.
 // - The pass countdown (see Console::passCountdown).
+// The run ends by an exception, and nothing is left to give back then: so
+// the statements need no destructor, and the loop they are inlined into has
+// no clean-up to run (see Console::RunPen).
 class Statements {
  public:
   explicit Statements(pc::Console& con)
-      : con_(con),
-        random_(con.random()),
-        state_(random_.state()),
-        pen_(con.pen()),
-        left_(con.passCountdown()) {}
+      : con_(con), pen_(con.runPen()), left_(con.passCountdown()) {}
   Statements(const Statements&) = delete;
   Statements& operator=(const Statements&) = delete;
-  ~Statements() {
-    random_.setState(state_);
-    con_.setPen(pen_);
-  }
 
   void checkBreak() { con_.checkBreak(pen_); }
   // The end of a pass of the program's main loop.
   void endOfPass() { con_.endOfPass(pen_, left_); }
+  // The display's service, if passes have ended a batch since the last time:
+  // the loop asks at least once every few dozen passes.
+  void serve() { con_.serveIfDue(pen_); }
 
   // One draw of the generator scaled to 0..n-1.
   int pick(int n) {
-    state_ = pc::Random::step(state_);
-    return pc::Random::scale(state_, n);
+    pen_.randomState = pc::Random::step(pen_.randomState);
+    return pc::Random::scale(pen_.randomState, n);
   }
 
   void setMode(int mode) {
@@ -129,9 +125,7 @@ class Statements {
 
  private:
   pc::Console& con_;
-  pc::Random& random_;
-  uint32_t state_;
-  pc::Console::Pen pen_;
+  pc::Console::RunPen pen_;
   long long left_;
 };
 
@@ -159,15 +153,20 @@ inline void runPasses(Program& program, std::integer_sequence<int, N...>) {
 // order as a counter variable would, but is written out: the set-up steps
 // once, then the cycle for ever, each pass with its step number fixed, so no
 // pass has to look up what its step does. All of it is one function, so the
-// program's state never has to live in memory for a call.
+// program's state never has to live in memory for a call. The display is
+// served after the set-up and after each cycle, when passes have ended a
+// batch meanwhile.
 template <class Program>
 [[noreturn, gnu::flatten]] void runSteps(pc::Console& con) {
   constexpr Cycle cycle = Program::kCycle;
   Program program{Statements(con)};
   runPasses<0>(program, std::make_integer_sequence<int, cycle.restart>{});
-  for (;;)
+  program.fx.serve();
+  for (;;) {
     runPasses<cycle.restart>(program,
                              std::make_integer_sequence<int, cycle.last - cycle.restart + 1>{});
+    program.fx.serve();
+  }
 }
 
 }  // namespace effects

@@ -253,6 +253,33 @@ TEST_F(ConsoleTest, AHeldPenReachesTheConsoleWhereverItActs) {
   EXPECT_EQ(c.screen().at(25, 40), (pc::Cell{32, 0x1e}));
 }
 
+// A loop that runs as long as the run (a RunPen) is served only where it
+// asks: its break checks and pass ends never reach the display, so a break
+// in the key script waits for serveIfDue. The pen and the generator's state
+// it held reach the console before the run ends.
+TEST_F(ConsoleTest, ARunPenLoopIsServedOnlyWhereItAsks) {
+  keys("{Break}");
+  pc::Console::RunPen pen = con.runPen();
+  long long left = con.passCountdown();
+  con.locate(pen, 3, 5);
+  int passes = 0;
+  EXPECT_EQ(statusOf([&] {
+              for (;;) {
+                for (int i = 0; i < 1000; ++i, ++passes) {
+                  con.checkBreak(pen);
+                  pen.randomState = pc::Random::step(pen.randomState);
+                  con.endOfPass(pen, left);
+                }
+                con.serveIfDue(pen);
+                con.checkBreak(pen);
+              }
+            }),
+            0);
+  EXPECT_EQ(passes, 1000);
+  EXPECT_EQ(rowText(3), "    *Break*");
+  EXPECT_EQ(con.random().state(), pen.randomState);
+}
+
 TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesExtendedKeys) {
   EXPECT_EQ(con.pollKey(), "");
   keys("{Up}a");
