@@ -2,9 +2,14 @@
 // under node, against the native program. Both run whole, headless, with
 // --passes: each turn times a short and a long run of each, and the short
 // run's time is taken from the long one's, so that starting the process
-// (node compiling the module) cancels out. Native and web runs take turns
-// (bench/turns.h), and the median of the turns' ratios (web passes per
-// second / native) is printed at the end. Target: at least 0.3.
+// (node compiling the module) cancels out. Node runs a loop with quickly
+// compiled code at first and switches to its optimised code once that is
+// compiled, a tenth of a second or so into the run; the short run is long
+// enough to take that in as well, so the difference counts only passes of
+// the code a program runs for as long as it is watched. Native and web
+// runs take turns (bench/turns.h), and the median of the turns' ratios
+// (web passes per second / native) is printed at the end. Target: at least
+// 0.3.
 //
 // The web build is looked for in build/web beside the native build (the
 // web preset's folder; SUITE_WEB_BUILD names another); without it every
@@ -32,8 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr long long kShortPasses = 1000;
-constexpr long long kLongPasses = 8'000'000;
+constexpr long long kShortPasses = 4'000'000;
+constexpr long long kLongPasses = 36'000'000;
 constexpr int kTurns = 5;
 constexpr const char* kEffects[] = {"sodweave",  "tidecell",   "cinderpit",
                                     "dropvista", "emberchute", "snowcells"};
