@@ -22,9 +22,11 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_root})
 # browser has its turn, and it counts every call through a pointer or under
 # an exception handler as one that may get there. web/asyncify_remove.txt
 # names what never is on the stack then: the command line's parsing (done
-# before the program starts) and the standard library's strings, streams,
-# locales, file system and exceptions (which call no code of ours); leaving
-# them as they are saves a fifth of the game's module.
+# before the program starts); the standard library's strings, streams,
+# locales, file system and exceptions, and the C library's formatting and
+# buffered writes (which call no code of ours, and whose writes never wait:
+# only a file's sync does); and the console's break and error, which end the
+# run. Leaving them as they are saves a quarter of the game's module.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt
