@@ -7,6 +7,7 @@
 // restored.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -79,10 +80,18 @@ class Console final : private InputSink {
   // the pen back before it reaches anything else of the console (a break, a
   // presented frame, an error, a scroll) and takes it again afterwards, also
   // when the run ends there; the loop gives it back when it stops holding it.
+  //
+  // The pen also carries what those calls test in every statement: the
+  // screen's mode and width and the text window. These are copies, taken
+  // with the pen and never given back; only the console's own code changes
+  // them, which a held pen reaches only through withPen, and that takes the
+  // pen, copies and all, again afterwards.
   struct Pen {
     int row = 1, col = 1;  // the cursor
     bool wrapPending = false;
     int foreground = 7, background = 0;
+    int mode = 0, cols = 80;   // the screen's, read only
+    int top = 1, bottom = 25;  // the text window's rows, read only
   };
   // The pen of a loop that runs for as long as the run does and counts its
   // passes (the effect programs), taken with runPen(), together with the
@@ -108,7 +117,8 @@ class Console final : private InputSink {
     return {pen(), random_.state()};
   }
   Pen pen() const {
-    return {screen_.cursorRow, screen_.cursorCol, wrapPending_, foreground_, background_};
+    return {screen_.cursorRow, screen_.cursorCol, wrapPending_, foreground_,  background_,
+            screen_.mode,      screen_.cols,      windowTop_,   windowBottom_};
   }
   void setPen(const Pen& pen) {
     screen_.cursorRow = pen.row;
@@ -138,14 +148,14 @@ class Console final : private InputSink {
 
   template <std::derived_from<Pen> P>
   void setColor(P& pen, int foreground, int background) {
-    if (screen_.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
+    if (pen.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
       withPen(pen, [this] { illegalFunctionCall(); });
     pen.foreground = foreground;
     pen.background = background;
   }
   template <std::derived_from<Pen> P>
   void locate(P& pen, int row, int col) {
-    if (row < windowTop_ || row > windowBottom_ || col < 1 || col > screen_.cols)
+    if (row < pen.top || row > pen.bottom || col < 1 || col > pen.cols)
       withPen(pen, [this] { illegalFunctionCall(); });
     pen.row = row;
     pen.col = col;
@@ -155,27 +165,35 @@ class Console final : private InputSink {
   void printText(P& pen, std::string_view item) {
     // Nothing to print leaves everything as it was, the cursor too.
     if (item.empty()) return;
-    if (!printInRow(pen, item)) withPen(pen, [&] { printAny(item); });
+    if (!printInRow(pen, item)) [[unlikely]]
+      withPen(pen, [&] { printAny(item); });
   }
   template <std::derived_from<Pen> P>
   void printLine(P& pen, std::string_view item = {}) {
     printText(pen, item);
     lineEnd(pen);
   }
+  // The likely and unlikely marks on these calls keep the break, the batch's
+  // end, the service, a print that needs the general path and a scroll out of
+  // the loop's straight path: Clang otherwise lays such a branch out inline,
+  // in the middle of the statements, with the moves of the pen in and out of
+  // memory it needs.
   template <std::derived_from<Pen> P>
   void checkBreak(P& pen) {
     if constexpr (std::is_same_v<P, RunPen>) {
       // Counting its passes, the loop is served at them: attention here is
       // a pending break.
-      if (attention_) withPen(pen, [this] { doBreak(); });
+      if (attention_) [[unlikely]]
+        withPen(pen, [this] { doBreak(); });
     } else {
-      if (attention_) withPen(pen, [this] { checkBreakSlowly(); });
+      if (attention_) [[unlikely]]
+        withPen(pen, [this] { checkBreakSlowly(); });
     }
   }
   // The end of a pass counted by the loop itself (see passCountdown).
   template <std::derived_from<Pen> P>
   void endOfPass(P& pen, long long& left) {
-    if (--left <= 0) {
+    if (--left <= 0) [[unlikely]] {
       withPen(pen, [&] {
         passCountdown_ = 0;
         if constexpr (std::is_same_v<P, RunPen>) {
@@ -190,7 +208,8 @@ class Console final : private InputSink {
   // Serves the display if a batch of the RunPen loop's passes has ended
   // since the loop last asked.
   void serveIfDue(RunPen& pen) {
-    if (serviceDue_) withPen(pen, [this] { serveNow(); });
+    if (serviceDue_) [[unlikely]]
+      withPen(pen, [this] { serveNow(); });
   }
 
   // --- keyboard ---------------------------------------------------------------
@@ -276,7 +295,7 @@ class Console final : private InputSink {
   bool printInRow(Pen& pen, std::string_view item) {
     const int col = pen.col;
     const size_t n = item.size();
-    if (screen_.mode != 0 || pen.wrapPending || n > static_cast<size_t>(screen_.cols - col + 1))
+    if (pen.mode != 0 || pen.wrapPending || n > static_cast<size_t>(pen.cols - col + 1))
       return false;
     if (anyControlCode(item)) return false;
     const uint8_t attr = attributeOf(pen);
@@ -284,8 +303,8 @@ class Console final : private InputSink {
     for (char c : item) *cell++ = Cell{static_cast<uint8_t>(c), attr};
     // After the last column the cursor stays there, waiting to wrap.
     const int next = col + static_cast<int>(n);
-    pen.wrapPending = next > screen_.cols;
-    pen.col = pen.wrapPending ? screen_.cols : next;
+    pen.wrapPending = next > pen.cols;
+    pen.col = pen.wrapPending ? pen.cols : next;
     return true;
   }
   void printAny(std::string_view item);
@@ -297,6 +316,17 @@ class Console final : private InputSink {
   // never reports one that is not there); only text that has such a byte is
   // looked at glyph by glyph.
   static bool anyControlCode(std::string_view text) {
+#if defined(__clang__) && (defined(__SSE2__) || defined(__ARM_NEON))
+    // Clang makes the search for the lowest glyph of a longer text (a whole
+    // row, say) a vector loop, sixteen glyphs a step, and nearly every text
+    // has none under 32, which settles it. GCC at the tested build's -O2
+    // leaves that loop a glyph at a time, so it keeps to the words.
+    if (text.size() >= 16) {
+      uint8_t lowest = 255;
+      for (char c : text) lowest = std::min(lowest, static_cast<uint8_t>(c));
+      if (lowest >= 32) return false;
+    }
+#endif
     constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     uint64_t under32 = 0;
     size_t i = 0;
@@ -319,10 +349,10 @@ class Console final : private InputSink {
     // From the wrap-pending state too, a line end advances one row only.
     pen.wrapPending = false;
     pen.col = 1;
-    if (pen.row < windowBottom_) {
+    if (pen.row < pen.bottom) [[likely]] {
       ++pen.row;
     } else {
-      pen.row = windowBottom_;
+      pen.row = pen.bottom;
       withPen(pen, [this] { scrollWindow(); });
     }
   }
@@ -343,10 +373,12 @@ class Console final : private InputSink {
   [[noreturn]] void doBreak();
   void endIfBreakIgnored();
   uint8_t attributeOf(const Pen& pen) const {
-    if (screen_.mode == 13) return static_cast<uint8_t>(pen.foreground);
+    if (pen.mode == 13) return static_cast<uint8_t>(pen.foreground);
     return static_cast<uint8_t>(pen.background * 16 + pen.foreground);
   }
-  uint8_t currentAttribute() const { return attributeOf(pen()); }
+  uint8_t currentAttribute() const {
+    return attributeOf(pen());
+  }
 
   Display& display_;
   Clock& clock_;
