@@ -7,7 +7,6 @@
 // restored.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -18,6 +17,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/clock.h"
 #include "console/display.h"
@@ -313,23 +316,27 @@ class Console final : private InputSink {
   }
   // Whether any glyph of the text is a control code. Eight glyphs are tested
   // at a time for a byte under 32 (the word test below never misses one and
-  // never reports one that is not there); only text that has such a byte is
-  // looked at glyph by glyph.
+  // never reports one that is not there), sixteen where the processor has
+  // vector registers; only text that has such a byte is looked at glyph by
+  // glyph.
   static bool anyControlCode(std::string_view text) {
-#if defined(__clang__) && (defined(__SSE2__) || defined(__ARM_NEON))
-    // Clang makes the search for the lowest glyph of a longer text (a whole
-    // row, say) a vector loop, sixteen glyphs a step, and nearly every text
-    // has none under 32, which settles it. GCC at the tested build's -O2
-    // leaves that loop a glyph at a time, so it keeps to the words.
-    if (text.size() >= 16) {
-      uint8_t lowest = 255;
-      for (char c : text) lowest = std::min(lowest, static_cast<uint8_t>(c));
-      if (lowest >= 32) return false;
-    }
-#endif
     constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     uint64_t under32 = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    // The lowest glyph of each of the sixteen places, over the sixteen-glyph
+    // steps of a longer text (a whole row, say); all are 32 or more when
+    // each lowest is the larger of it and 32.
+    if (text.size() >= 16) {
+      const __m128i k32 = _mm_set1_epi8(32);
+      __m128i lowest = _mm_set1_epi8(-1);
+      for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        lowest = _mm_min_epu8(lowest, v);
+      }
+      under32 = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lowest, k32), lowest)) != 0xFFFF;
+    }
+#endif
     for (; i + 8 <= text.size(); i += 8) {
       uint64_t w;
       std::memcpy(&w, text.data() + i, sizeof w);

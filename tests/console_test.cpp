@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/font.h"
 #include "console/headless/headless_display.h"
 #include "console/script_display.h"
@@ -126,19 +129,27 @@ TEST_F(ConsoleTest, ControlCodeActsWhereverItStandsInALongText) {
   // Long texts are screened for control codes several glyphs at a time; a
   // line feed in any place, first or last of such a group or in the tail,
   // still ends the line, and drawable low glyphs beside it are still drawn.
-  const std::string glyphs =
-      "\x01\x02"
-      "abcdefghijklmnopq\x1Brs";
-  for (size_t at : {0u, 7u, 8u, 15u, 16u, 21u}) {
-    con.locate(1, 1);
-    con.clearWindow();
-    std::string text = glyphs;
-    text[at] = '\n';
-    con.printText(text);
-    std::string first = text.substr(0, at), second = text.substr(at + 1);
-    EXPECT_EQ(rowText(1), first) << "line feed at " << at;
-    EXPECT_EQ(rowText(2), second) << "line feed at " << at;
-  }
+  // In a text with no other low glyph, the line feed alone must be found.
+  const struct {
+    std::string glyphs;
+    std::vector<size_t> feedAt;
+  } cases[] = {
+      {"\x01\x02"
+       "abcdefghijklmnopq\x1Brs",
+       {0, 7, 8, 15, 16, 21}},
+      {std::string(20, 'x') + std::string(20, '\xDB'), {0, 7, 15, 16, 31, 32, 39}},
+  };
+  for (const auto& c : cases)
+    for (size_t at : c.feedAt) {
+      con.locate(1, 1);
+      con.clearWindow();
+      std::string text = c.glyphs;
+      text[at] = '\n';
+      con.printText(text);
+      std::string first = text.substr(0, at), second = text.substr(at + 1);
+      EXPECT_EQ(rowText(1), first) << "line feed at " << at << " of " << text.size();
+      EXPECT_EQ(rowText(2), second) << "line feed at " << at << " of " << text.size();
+    }
 }
 
 TEST_F(ConsoleTest, NumbersPrintWithTheirBlanks) {
