@@ -123,38 +123,25 @@ class WindowOnX : public testing::Test {
     }
     return {};
   }
-  // A key sent to a window on a loaded X server has been seen to go unseen
-  // once in hundreds of runs. These press a key again while nothing shows
-  // that it was taken, so that only the program's faults fail a test.
   std::string titleOf(const std::string& window) {
     const std::string title = xdotool("getwindowname " + window);
     return title.substr(0, title.find('\n'));
   }
-  // Presses `key` until the program ends; the exit status, or -1. Where
+  // Presses `key` and returns the exit status it led to, or -1. Where
   // `mustNotWait`, a window that waits to be read is the fault looked for.
   int pressToEnd(pid_t pid, const std::string& window, const std::string& key, bool mustNotWait) {
-    for (int attempt = 1;; ++attempt) {
-      xdotool("key --window " + window + " " + key);
-      const int status = exitWithin(pid, attempt == 3 ? kEndLimit : kEndLimit / 3);
-      if (status >= 0 || attempt == 3) return status;
-      const std::string title = titleOf(window);
-      if (mustNotWait && title.find("ended") != std::string::npos) {
-        ADD_FAILURE() << "the window waits to be read: " << title;
-        return -1;
-      }
-      std::printf("still running after %s (title \"%s\"): pressed again\n", key.c_str(),
-                  title.c_str());
-    }
+    xdotool("key --window " + window + " " + key);
+    const int status = exitWithin(pid, kEndLimit);
+    if (status < 0 && mustNotWait && titleOf(window).find("ended") != std::string::npos)
+      ADD_FAILURE() << "the window waits to be read: " << titleOf(window);
+    return status;
   }
-  // Presses Ctrl+C until the window's title says that the program has ended.
+  // Presses Ctrl+C; true once the window's title says the program has ended.
   bool breakAndWait(const std::string& window) {
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-      xdotool("key --window " + window + " ctrl+c");
-      for (int i = 0; i < 100; ++i) {
-        if (titleOf(window).find("ended: press a key") != std::string::npos) return true;
-        std::this_thread::sleep_for(50ms);
-      }
-      std::printf("no end shown after Ctrl+C: pressed again\n");
+    xdotool("key --window " + window + " ctrl+c");
+    for (int i = 0; i < 200; ++i) {
+      if (titleOf(window).find("ended: press a key") != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
     }
     return false;
   }

@@ -82,13 +82,17 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             size.w, size.h, flags | extra);
   };
-  // Asked for full screen, the window opens hidden first, to learn whether
-  // a window manager will give it full screen; where none will, it is moved
-  // over the screen as Alt+Enter does, and shown.
-  d->window_ = create(options.fullscreen ? SDL_WINDOW_HIDDEN : 0);
+  // The window opens hidden and is shown once its renderer is chosen: SDL
+  // makes the window anew for a renderer of another kind (OpenGL, then the
+  // software one where OpenGL has no graphics card), and a window shown at
+  // once would appear, vanish and appear again as another window. Asked for
+  // full screen, the hidden window also tells whether a window manager will
+  // give it full screen; where none will, it is moved over the screen as
+  // Alt+Enter does.
+  d->window_ = create(SDL_WINDOW_HIDDEN);
   if (d->window_ && options.fullscreen && sdl_video::windowManaged(d->window_)) {
     SDL_DestroyWindow(d->window_);
-    d->window_ = create(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    d->window_ = create(SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
   }
   if (!d->window_) {
     error = sdl_video::explainNoWindow(true, SDL_GetError());
@@ -110,8 +114,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     // Nothing to do where the window manager gave full screen already.
     d->setFullscreen(true);
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_ShowWindow(d->window_);
   }
+  SDL_ShowWindow(d->window_);
   SDL_StartTextInput();
   d->compose();
   SDL_RenderPresent(d->renderer_);
