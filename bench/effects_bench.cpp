@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/run_registered.h"
 #include "bench/turns.h"
 #include "console/console.h"
 #include "effects/effects.h"
@@ -347,10 +348,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(p.name, ConsoleAgainstLean, &p)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::runRegistered(argc, argv)) return 1;
   std::printf("\npasses per second, program / lean loop, median of %d turns (target 0.5):\n",
               kTurns);
   for (const auto& [name, median] : medians)

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_registered.h"
 #include "bench/turns.h"
 
 namespace {
@@ -126,10 +127,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("StartUp/") + p.name).c_str(), StartUp, p)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::runRegistered(argc, argv)) return 1;
   fs::remove_all(folder);
   std::printf(
       "\nheadless run to the first dump / an empty C++ program, median of %d turns "

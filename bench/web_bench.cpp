@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/run_registered.h"
 #include "bench/turns.h"
 
 extern char** environ;
@@ -120,10 +121,7 @@ int main(int argc, char** argv) {
                                  WebAgainstNative, effect)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::runRegistered(argc, argv)) return 1;
   std::printf(
       "\npasses per second, web build under node / native, median of %d turns "
       "(target 0.3):\n",

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_registered.h"
 #include "bench/turns.h"
 #include "winglow/flare.h"
 #include "winglow/pixels.h"
@@ -179,10 +180,7 @@ int main(int argc, char** argv) {
   for (const Converter& c : converters())
     benchmark::RegisterBenchmark(c.name, ConverterAgainstMemcpy, c)->Iterations(1);
   benchmark::RegisterBenchmark("WholeFrame", WholeFrameAgainstMemsetMemcpy)->Iterations(1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::runRegistered(argc, argv)) return 1;
 
   std::printf("\nmemcpy of a frame: %.1f GB/s; processor %s AVX2\n", bandwidth / 1e9,
               row_forms::HaveAvx2() ? "has" : "lacks");
