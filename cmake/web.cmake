@@ -3,16 +3,6 @@
 # page (a module the page starts on a canvas, saves in the browser's
 # storage) and for node (the same code on the real file system, for tests).
 
-# CLI11 is one folder of headers; the cross build may not search the build
-# machine's include folder as a whole (its C library would come along), so
-# it sees that folder alone.
-find_path(SUITE_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(cli11_root ${PROJECT_BINARY_DIR}/cli11)
-file(MAKE_DIRECTORY ${cli11_root})
-file(CREATE_LINK ${SUITE_CLI11_INCLUDE}/CLI ${cli11_root}/CLI SYMBOLIC)
-add_library(CLI11::CLI11 INTERFACE IMPORTED)
-target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_root})
-
 # The console's end of a run is an exception, so exceptions must work; the
 # blocking waits (a key, the retrace, a present) stay blocking loops and
 # give the browser its turn through asyncify. The game's calls go deep, so
@@ -22,11 +12,10 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_root})
 # browser has its turn, and it counts every call through a pointer or under
 # an exception handler as one that may get there. web/asyncify_remove.txt
 # names what never is on the stack then: the command line's parsing (done
-# before the program starts); the standard library's strings, streams,
-# locales, file system and exceptions, and the C library's formatting and
-# buffered writes (which call no code of ours, and whose writes never wait:
-# only a file's sync does); and the console's break and error, which end the
-# run. Leaving them as they are saves a quarter of the game's module.
+# before the program starts); the standard library's strings and
+# exceptions, and the C library's formatting and buffered writes (which call
+# no code of ours, and whose writes never wait: only a file's sync does);
+# and the console's break and error, which end the run.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt

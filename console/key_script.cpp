@@ -4,9 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <utility>
 #include <version>
 
@@ -246,14 +243,12 @@ std::string seedDirective(double seed) {
 #else
   // A standard library without to_chars for reals (the browser build's):
   // the fewest digits that read back as the same seed.
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
+  std::string text;
   for (int precision = 1;; ++precision) {
-    text.str({});
-    text << std::setprecision(precision) << seed;
-    if (precision >= 17 || std::strtod(text.str().c_str(), nullptr) == seed) break;
+    text = realText(seed, precision);
+    if (precision >= 17 || std::strtod(text.c_str(), nullptr) == seed) break;
   }
-  return "{Seed " + text.str() + "}\n";
+  return "{Seed " + text + "}\n";
 #endif
 }
 

@@ -5,10 +5,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
 
 namespace pc {
+
+std::string realText(double v, int digits) {
+  char buf[64];
+#if __cpp_lib_to_chars >= 201611L
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr;
+  return std::string(buf, end);
+#else
+  // A standard library without to_chars for reals (the browser build's): the
+  // C library's %g, whose decimal point there is always '.'.
+  gcvt(v, digits, buf);
+  return buf;
+#endif
+}
 
 std::string numberText(double v) {
   // A positive number has a space where a minus sign would stand.
@@ -21,12 +32,7 @@ std::string numberText(double v) {
     const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
     text.append(buf, end);
   } else {
-    // Seven significant digits, as printf's %.7g writes them.
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(7);
-    out << v;
-    text += out.str();
+    text += realText(v, 7);
   }
   if (text[1] == '-') text.erase(0, 1);
   return text;

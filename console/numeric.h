@@ -47,6 +47,9 @@ inline int16_t toInteger(double x) {
 
 // " 7" for 7, "-3" for -3: the one leading blank of a non-negative number.
 std::string numberText(double v);
+// `v` with `digits` significant digits, as printf's %.*g writes it in the C
+// locale.
+std::string realText(double v, int digits);
 // numberText without its leading blank.
 std::string bareNumberText(double v);
 

@@ -1,12 +1,12 @@
 // The main() of every effect program. The native build compiles it once per
 // program, with EFFECT_PROGRAM naming which one; the browser build compiles
 // it once for all six, and the name the program was started by picks one.
-#include <iostream>
 #include <string>
 #include <string_view>
 
 #include "effects/effects.h"
 #include "host/run.h"
+#include "host/say.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const std::string_view name = programName(argc > 0 ? argv[0] : "");
   const effects::EffectProgram* found = effects::findProgram(name);
   if (!found) {
-    std::cerr << "effects: no effect program is called '" << name << "'\n";
+    host::say("effects", "no effect program is called '" + std::string(name) + "'");
     return 2;
   }
 #endif

@@ -1,6 +1,6 @@
 // The command line every program of the suite shares. Each program says
 // which of the run options apply to it, and may declare options of its own;
-// the parser itself stays inside the host.
+// the parser itself stays inside the host (host/option_table.h).
 #pragma once
 
 #include <memory>
@@ -45,7 +45,10 @@ struct RunOptions {
   bool fullscreen = false;
   bool narrow = false;   // terminal: the 40-column grid one column a cell
   bool flicker = false;  // flare programs: frames shown as they are
+  bool operator==(const RunOptions&) const = default;
 };
+
+struct OptionTable;
 
 // The shared options, and a program's own ones declared before parse().
 class CommandLine {
@@ -73,12 +76,14 @@ class CommandLine {
   // the program should run.
   std::optional<int> parse(int argc, char** argv);
   const RunOptions& options() const { return options_; }
+  // The options as the parsers read them (host/option_table.h).
+  const OptionTable& table() const { return *table_; }
 
  private:
-  struct Parser;
-  std::unique_ptr<Parser> parser_;
+  std::unique_ptr<OptionTable> table_;
   RunOptions options_;
   bool textScreen_ = true;
+  std::string refused_;  // an option that has no use without a text screen
 };
 
 // Exit statuses of the suite.

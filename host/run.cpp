@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 
 #include "console/headless/headless_display.h"
@@ -28,6 +27,7 @@
 #endif
 #include "host/dump.h"
 #include "host/key_file.h"
+#include "host/say.h"
 #include "host/screenshot.h"
 
 namespace host {
@@ -127,9 +127,7 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
         if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
       // Nothing to show on and nobody to type: run unseen, as in a test,
       // and say so, since the user may have expected to see something.
-      std::cerr << info.name
-                << ": no desktop and no terminal to show the screen on; running without a "
-                   "display\n";
+      say(info.name, "no desktop and no terminal to show the screen on; running without a display");
       return headlessDisplay();
   }
   return headlessDisplay();
@@ -139,9 +137,9 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
 // Writes the text; on failure `error` says why.
 bool writeText(const std::string& path, const std::string& text, std::string& error) {
   if (path == "-") {
-    std::cout << text << std::flush;
-    if (!std::cout) error = "standard output: the write failed";
-    return static_cast<bool>(std::cout);
+    if (writeStandardOutput(text, error)) return true;
+    error = "standard output: " + error;
+    return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
@@ -258,8 +256,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     if (record && std::fclose(record.release()) != 0 && recordError.empty())
       recordError = std::strerror(errno);
     if (!recordError.empty()) {
-      std::cerr << info.name << ": cannot write the recording " << options.recordFile << ": "
-                << recordError << "\n";
+      say(info.name, "cannot write the recording " + options.recordFile + ": " + recordError);
       status = kExitUsage;
     }
     // A fault in the script ended the run where it was read: the screen is
@@ -272,24 +269,24 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     keyHelp.reset();
     backEnd.reset();  // restores the terminal before anything is printed
   } catch (const Failure& f) {
-    std::cerr << info.name << ": " << f.message << "\n";
+    say(info.name, f.message);
     return kExitUsage;
   }
-  if (!report.empty()) std::cerr << info.name << ": " << report << "\n";
+  if (!report.empty()) say(info.name, report);
   // Each output is tried and each failure reported, whatever the others did.
   std::string error;
   if (!options.dumpFile.empty() && !writeText(options.dumpFile, screenDump(lastScreen), error)) {
-    std::cerr << info.name << ": cannot write the screen dump: " << error << "\n";
+    say(info.name, "cannot write the screen dump: " + error);
     status = kExitUsage;
   }
   if (!options.dumpTextFile.empty() &&
       !writeText(options.dumpTextFile, screenText(lastScreen), error)) {
-    std::cerr << info.name << ": cannot write the screen text: " << error << "\n";
+    say(info.name, "cannot write the screen text: " + error);
     status = kExitUsage;
   }
   if (!options.screenshotFile.empty() &&
       !writeScreenshot(lastScreen, options.screenshotFile, error)) {
-    std::cerr << info.name << ": cannot write the screenshot: " << error << "\n";
+    say(info.name, "cannot write the screenshot: " + error);
     status = kExitUsage;
   }
   return status;

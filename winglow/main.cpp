@@ -3,13 +3,13 @@
 #include <time.h>
 
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/options.h"
 #include "host/run.h"
+#include "host/say.h"
 #include "host/screenshot.h"
 #include "winglow/flare.h"
 #include "winglow/frame.h"
@@ -40,7 +40,7 @@ bool WriteScreenshot(const std::string& path) {
   if (path.empty()) return true;
   std::string error;
   if (!host::writePng(path, kScreenWidth, kScreenHeight, CaptureScreenRgb(screenBuffer), error)) {
-    std::cerr << "winglow: cannot write the screenshot: " << error << "\n";
+    host::say("winglow", "cannot write the screenshot: " + error);
     return false;
   }
   return true;
@@ -77,10 +77,10 @@ int RunWinglow(int argc, char** argv) {
   ConfigureScreen(settings);
 
   if (!OpenScreen(kCaption, kScreenWidth, kScreenHeight)) {
-    std::cerr << "winglow: " << ScreenFailure() << "\n";
+    host::say("winglow", ScreenFailure());
     return kExitNoDisplay;
   }
-  if (!ScreenNotice().empty()) std::cerr << "winglow: " << ScreenNotice() << "\n";
+  if (!ScreenNotice().empty()) host::say("winglow", ScreenNotice());
   try {
     MakeSprites(screenBuffer, sprites);
     int frameCounter = 0;

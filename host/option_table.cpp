@@ -1,0 +1,319 @@
+#include "host/option_table.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+bool readWhole(const std::string& text, long long& value) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end;
+}
+
+bool readReal(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* stop = nullptr;
+  value = std::strtod(text.c_str(), &stop);
+  return stop == text.c_str() + text.size() && std::isfinite(value);
+}
+
+std::string refusal(const std::string& wanted, const std::string& text) {
+  return "wants " + wanted + ", not '" + text + "'";
+}
+
+// Why a file could not be written at the end of the run, or "" when it can:
+// checked before the run, so that a run whose dump or screenshot would be
+// lost is refused before it changes anything (a game deletes the save it
+// loads). "-" is standard output.
+std::string unwritable(const std::string& path) {
+  if (path == "-") return {};
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return "it is a folder";
+    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+  }
+  // Not there yet (ENOENT) is the usual case; a loop of links, a file used
+  // as a folder or a folder that cannot be searched say so.
+  if (errno != ENOENT) return std::strerror(errno);
+  const size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (folder.empty()) folder = "/";
+  if (stat(folder.c_str(), &status) != 0) return "the folder " + folder + " does not exist";
+  if (!S_ISDIR(status.st_mode)) return folder + " is not a folder";
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    return "the folder " + folder + ": " + std::strerror(errno);
+  return {};
+}
+
+// Why a file cannot be read, or "" when it can. A pipe or a device is as
+// good as a file: a key script is read as it is used.
+std::string unreadable(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0)
+    return errno == ENOENT ? "there is no such file" : std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// A check of a file option: `problem` says what stands in the way.
+ValueCheck fileCheck(std::string (*problem)(const std::string&), const std::string& verb) {
+  return [=](const std::string& path) -> std::string {
+    if (path.empty()) return "wants a file, not ''";
+    const std::string why = problem(path);
+    return why.empty() ? why : "cannot " + verb + " " + path + ": " + why;
+  };
+}
+
+// What a flag's value says ("--fullscreen=no"), in the words CLI11 takes:
+// 1 for on, 0 for off, -1 for a word that is neither.
+int flagValue(const std::string& text) {
+  const std::string word = lowerCase(text);
+  for (const char* on : {"", "true", "t", "on", "yes", "y", "enable", "+"})
+    if (word == on) return 1;
+  for (const char* off : {"false", "f", "off", "no", "n", "disable", "-"})
+    if (word == off) return 0;
+  long long number = 0;
+  if (readWhole(word, number)) return number > 0 ? 1 : 0;
+  return -1;
+}
+
+// The help's layout: the options' names in a column 30 wide, their
+// descriptions beside them, wrapped at 80 columns.
+constexpr size_t kHelpWidth = 80;
+constexpr size_t kNameColumn = 30;
+
+std::string wrapped(std::string text) {
+  // "(- = stdout)" is read as one piece, so it is kept on one line.
+  for (size_t at = text.find("- = "); at != std::string::npos; at = text.find("- = ", at))
+    text.replace(at, 4, "-\x01=\x01");
+  const size_t width = kHelpWidth - kNameColumn;
+  std::string lines;
+  size_t lineStart = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    if (lines.size() > lineStart) {
+      if (lines.size() - lineStart + 1 + (end - at) > width) {
+        lines += '\n' + std::string(kNameColumn, ' ');
+        lineStart = lines.size();
+      } else {
+        lines += ' ';
+      }
+    }
+    lines.append(text, at, end - at);
+    at = end + 1;
+  }
+  std::replace(lines.begin(), lines.end(), '\x01', ' ');
+  return lines;
+}
+
+void addHelpLine(std::string& help, const std::string& names, const std::string& description) {
+  help += "  " + names;
+  const size_t used = 2 + names.size();
+  // A name too long for its column has its description on the next line.
+  help += used < kNameColumn ? std::string(kNameColumn - used, ' ')
+                             : '\n' + std::string(kNameColumn, ' ');
+  help += wrapped(description) + '\n';
+}
+
+}  // namespace
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string listed(const std::vector<std::string>& names, const char* between) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : between) + name;
+  return text;
+}
+
+long long wholeValue(const std::string& text) {
+  long long value = 0;
+  readWhole(text, value);
+  return value;
+}
+
+double realValue(const std::string& text) {
+  double value = 0;
+  readReal(text, value);
+  return value;
+}
+
+ValueCheck wholeNumber(long long lowest, long long highest, const std::string& wanted) {
+  return [=](const std::string& text) -> std::string {
+    long long value = 0;
+    if (readWhole(text, value) && value >= lowest && value <= highest) return {};
+    return refusal(wanted, text);
+  };
+}
+
+ValueCheck realNumber(double lowest, double highest, const std::string& wanted,
+                      bool highestIncluded) {
+  return [=](const std::string& text) -> std::string {
+    double value = 0;
+    if (readReal(text, value) && value >= lowest &&
+        (value < highest || (highestIncluded && value == highest)))
+      return {};
+    return refusal(wanted, text);
+  };
+}
+
+ValueCheck choiceOf(const std::vector<std::string>& choices, bool anyCase) {
+  const std::string wanted = "one of " + listed(choices, ", ");
+  return [choices, wanted, anyCase](const std::string& text) -> std::string {
+    const std::string given = anyCase ? lowerCase(text) : text;
+    for (const std::string& choice : choices)
+      if (given == choice) return {};
+    return refusal(wanted, text);
+  };
+}
+
+ValueCheck readableFile() {
+  return fileCheck(unreadable, "read");
+}
+
+ValueCheck writableFile() {
+  return fileCheck(unwritable, "write");
+}
+
+ValueCheck existingFolder() {
+  return [](const std::string& path) -> std::string {
+    if (path.empty()) return "wants a folder, not ''";
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return "Directory does not exist: " + path;
+    if (!S_ISDIR(status.st_mode)) return "Directory is actually a file: " + path;
+    return {};
+  };
+}
+
+std::string helpText(const OptionTable& table) {
+  std::string help = table.summary + "\nUsage: " + table.program + " [OPTIONS]\n\nOptions:\n";
+  addHelpLine(help, "-h,--help", "Print this help message and exit");
+  addHelpLine(help, "--version", "Display program version information and exit");
+  for (const Option& option : table.options) {
+    if (option.help.empty()) continue;
+    std::string names = option.name;
+    if (!option.typeName.empty()) names += ' ' + option.typeName;
+    if (!option.needs.empty()) names += " Needs: " + option.needs;
+    addHelpLine(help, names, option.help);
+  }
+  if (!table.footer.empty()) help += '\n' + table.footer + '\n';
+  return help;
+}
+
+// The rules are CLI11's, so that a command line means the same to both
+// parsers: a valued option takes the next argument whatever it is, and the
+// value after '=' even when it is empty; an option given twice is refused
+// unless it is a flag, where the last one counts. What is wrong is said in
+// this order: a value missing at the end; --version, which answers whatever
+// else is wrong; a refused value (the options in the table's order, each
+// one's values in turn), an option given twice; --help; an option given
+// without the one it needs; then every argument that is no option, last
+// first.
+Parsed parseByHand(const OptionTable& table, int argc, const char* const* argv) {
+  struct Given {
+    std::vector<std::string> values;
+  };
+  std::vector<Given> given(table.options.size());
+  std::vector<std::string> unexpected;
+  bool help = false;
+  bool version = false;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (optionsEnd || arg == "--") {
+      optionsEnd = true;
+      unexpected.push_back(arg);
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (name == "-h" || name == "--help") {
+      help = true;
+      continue;
+    }
+    if (name == "--version") {
+      version = true;
+      continue;
+    }
+    const auto known =
+        std::find_if(table.options.begin(), table.options.end(),
+                     [&](const Option& o) { return name.size() > 2 && o.name == name; });
+    if (known == table.options.end()) {
+      unexpected.push_back(arg);
+      continue;
+    }
+    Given& mine = given[known - table.options.begin()];
+    if (equals != std::string::npos) {
+      mine.values.push_back(arg.substr(equals + 1));
+    } else if (known->flag) {
+      mine.values.emplace_back();
+    } else if (i + 1 < argc) {
+      mine.values.emplace_back(argv[++i]);
+    } else {
+      return {Parsed::Ask::Refused, known->name + ": 1 required " + known->typeName + " missing"};
+    }
+  }
+  if (version) return {Parsed::Ask::Version, {}};
+  for (size_t n = 0; n < table.options.size(); ++n) {
+    const Option& option = table.options[n];
+    const std::vector<std::string>& values = given[n].values;
+    if (option.flag) {
+      for (const std::string& value : values)
+        if (flagValue(value) < 0)
+          return {Parsed::Ask::Refused, "Could not convert: " + option.name + " = " + value};
+      continue;
+    }
+    if (option.check)
+      for (const std::string& value : values)
+        if (std::string why = option.check(value); !why.empty())
+          return {Parsed::Ask::Refused, option.name + ": " + why};
+    if (values.size() > 1)
+      return {Parsed::Ask::Refused,
+              option.name + ": At Most 1 required but received " + std::to_string(values.size())};
+  }
+  if (help) return {Parsed::Ask::Help, {}};
+  for (size_t n = 0; n < table.options.size(); ++n) {
+    const Option& option = table.options[n];
+    if (given[n].values.empty() || option.needs.empty()) continue;
+    const auto needed = std::find_if(table.options.begin(), table.options.end(),
+                                     [&](const Option& o) { return o.name == option.needs; });
+    if (needed != table.options.end() && given[needed - table.options.begin()].values.empty())
+      return {Parsed::Ask::Refused, option.name + " requires " + option.needs};
+  }
+  if (!unexpected.empty()) {
+    std::reverse(unexpected.begin(), unexpected.end());
+    return {Parsed::Ask::Refused,
+            unexpected.size() == 1
+                ? "The following argument was not expected: " + unexpected[0]
+                : "The following arguments were not expected: " + listed(unexpected, " ")};
+  }
+  for (size_t n = 0; n < table.options.size(); ++n) {
+    const Option& option = table.options[n];
+    const std::vector<std::string>& values = given[n].values;
+    if (values.empty()) continue;
+    if (!option.flag)
+      option.take(values.back());
+    else if (flagValue(values.back()) == 1)
+      option.take({});
+  }
+  return {};
+}
+
+}  // namespace host

@@ -1,0 +1,75 @@
+// The command line as a table: every option a program takes, with the check
+// of its value and where the value goes. Both parsers read it: CLI11 in the
+// native build, and a small parser of its own in the browser build, which
+// downloads the programs and has no use for a full command-line library
+// (the page writes the command line itself). So what an option accepts and
+// what it says when it refuses a value are written once, here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Why a value is refused ("wants ..., not 'x'"), or "" when it is taken.
+using ValueCheck = std::function<std::string(const std::string&)>;
+
+struct Option {
+  std::string name{};      // "--passes"
+  std::string typeName{};  // what the help shows for the value: "N", "FILE"
+  std::string help{};      // one line, wrapped by the help; "" keeps it out
+  bool flag = false;       // takes no value
+  ValueCheck check{};      // none for a flag
+  // Takes the value (a flag's is ""), once it has passed its check.
+  std::function<void(const std::string&)> take{};
+  std::string needs{};  // an option that must be given with this one
+};
+
+struct OptionTable {
+  std::string program;  // "sodweave"
+  std::string summary;  // the help's first line
+  std::string version;  // what --version prints
+  std::string footer;   // the help's last paragraph, if any
+  std::vector<Option> options;
+};
+
+// What a command line asks for: a run, the help or the version, or it is
+// refused with `error` ("--passes: wants ...").
+struct Parsed {
+  enum class Ask { Run, Help, Version, Refused };
+  Ask ask = Ask::Run;
+  std::string error;
+  bool operator==(const Parsed&) const = default;
+};
+
+// The help, laid out for an 80-column terminal: the summary, the usage, the
+// options with their descriptions beside them, and the footer.
+std::string helpText(const OptionTable& table);
+
+// The parsers. Both take the values of a command line asking for a run;
+// they agree on what a command line asks for and on what they say.
+// (The CLI11 one is built only where CLI11 is.)
+Parsed parseByHand(const OptionTable& table, int argc, const char* const* argv);
+Parsed parseWithCli11(const OptionTable& table, int argc, const char* const* argv);
+
+// The checks of the shared kinds of value.
+ValueCheck wholeNumber(long long lowest, long long highest, const std::string& wanted);
+// Reals from `lowest` up to below `highest`, or up to `highest` itself
+// where `highestIncluded`; never NaN nor an infinity.
+ValueCheck realNumber(double lowest, double highest, const std::string& wanted,
+                      bool highestIncluded);
+// One of `choices`; with `anyCase`, in upper or lower case as well.
+ValueCheck choiceOf(const std::vector<std::string>& choices, bool anyCase);
+ValueCheck readableFile();
+ValueCheck writableFile();  // "-" is standard output
+ValueCheck existingFolder();
+
+// The number a value that passed wholeNumber or realNumber stands for.
+long long wholeValue(const std::string& text);
+double realValue(const std::string& text);
+// "a" + between + "b" + ...
+std::string listed(const std::vector<std::string>& names, const char* between);
+std::string lowerCase(std::string text);
+
+}  // namespace host
