@@ -115,6 +115,8 @@ function play(program, query) {
     message.textContent = '';
     setState('running');
     let over = false;
+    // What the program said on standard error, to show when it failed.
+    const said = [];
     const end = (text) => {
       if (over) return;
       over = true;
@@ -141,14 +143,20 @@ function play(program, query) {
         if (program.saves) mountSaves(module);
       }],
       print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      printErr: (text) => {
+        said.push(text);
+        console.warn(text);
+      },
       onExit: (status) => {
         document.body.dataset.exitStatus = String(status);
-        if (query.has('dump')) {
+        // A run refused before it started has no last screen.
+        if (query.has('dump') && module.FS.analyzePath('/dump.txt').exists) {
           document.getElementById('dump').textContent =
               module.FS.readFile('/dump.txt', { encoding: 'utf8' });
         }
-        end('Press any key to start again');
+        // A refused query ("?seed=soon") says why, in the program's words.
+        const why = status !== 0 && said.length > 0 ? said[0] + '. ' : '';
+        end(why + 'Press any key to start again');
       },
       onAbort: (what) => end('The program stopped (' + what + '). Press any key to start again'),
     };

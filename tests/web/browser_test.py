@@ -57,10 +57,10 @@ class Page(unittest.TestCase):
         self.browser.open("?program=tarnhollow&seed=%d" % seed)
         self.settled()
 
-    def ended(self):
+    def ended(self, why=""):
         self.browser.wait_for("document.body.dataset.state === 'ended'")
         self.assertEqual(self.browser.evaluate("document.getElementById('message').textContent"),
-                         "Press any key to start again")
+                         why + "Press any key to start again")
 
     def test_game_shows_the_native_pixels_and_rests_while_waiting(self):
         self.open_game(7)
@@ -120,6 +120,17 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.browser.evaluate("document.body.dataset.state"), "running")
                 self.browser.press(key)
                 self.ended()
+
+    def test_a_refused_query_says_why(self):
+        for query, why in (("tarnhollow&seed=soon", "tarnhollow: --seed: wants a number, not 'soon'"),
+                           ("snowcells&passes=0",
+                            "snowcells: --passes: wants a whole number of 1 or more, not '0'"),
+                           ("glarebloom&time=86400", "glarebloom: --time: wants seconds since "
+                            "midnight, 0 to below 86400, not '86400'")):
+            with self.subTest(query=query):
+                self.browser.open("?program=" + query)
+                self.ended(why + ". ")
+                self.assertEqual(self.browser.evaluate("document.body.dataset.exitStatus"), "2")
 
     # The picture each program starts with: its screen's own pixel size.
     SIZES = {"tarnhollow": (320, 200), "glarebloom": (320, 200), "winglow": (320, 240),
