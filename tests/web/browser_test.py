@@ -122,7 +122,8 @@ class Page(unittest.TestCase):
                 self.ended()
 
     def test_a_refused_query_says_why(self):
-        for query, why in (("tarnhollow&seed=soon", "tarnhollow: --seed: wants a number, not 'soon'"),
+        for query, why in (("tarnhollow&seed=soon",
+                            "tarnhollow: --seed: wants a number, not 'soon'"),
                            ("snowcells&passes=0",
                             "snowcells: --passes: wants a whole number of 1 or more, not '0'"),
                            ("glarebloom&time=86400", "glarebloom: --time: wants seconds since "

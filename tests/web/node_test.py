@@ -51,6 +51,19 @@ class NodeAgainstNative(unittest.TestCase):
                 with self.subTest(effect=effect, passes=passes):
                     self.same_dump(effect, ["--display=headless", "--passes=%d" % passes])
 
+    def test_command_lines_mean_the_same(self):
+        # The browser build parses by hand what CLI11 parses natively.
+        for program, args in (("tarnhollow", ["--help"]), ("snowcells", ["--version"]),
+                              ("tarnhollow", ["--seed=soon"]),
+                              ("sodweave", ["--passes=0", "--foo"]),
+                              ("glarebloom", ["--frobnicate", "x"]),
+                              ("cinderpit", ["--key-delay=5"]), ("tidecell", ["--passes"])):
+            with self.subTest(program=program, args=args):
+                got = runs.web(program, args)
+                want = runs.native(program, args)
+                self.assertEqual((got.returncode, got.stdout, got.stderr),
+                                 (want.returncode, want.stdout, want.stderr))
+
     def test_glarebloom(self):
         for frames in (1, 4):
             with self.subTest(frames=frames):
