@@ -10,7 +10,16 @@
 namespace pc {
 
 Clock::Duration SystemClock::now() const {
+#ifdef __EMSCRIPTEN__
+  // The browser's steady clock in milliseconds, in one call. The standard
+  // library's steady clock gets there through a JavaScript trampoline and a
+  // call back into the module, and the effects ask for the time a few
+  // thousand times a second.
+  return std::chrono::duration_cast<Duration>(
+      std::chrono::duration<double, std::milli>(emscripten_get_now()));
+#else
   return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
+#endif
 }
 
 double SystemClock::secondsSinceMidnight() const {

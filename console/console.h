@@ -149,6 +149,18 @@ class Console final : private InputSink {
     }
   }
 
+  // Runs call with the pen given back to the console, for a call that leaves
+  // the pen (and the generator) as they are: a batch's count, the display's
+  // service, a scroll. The loop's copy stays right, so nothing is taken
+  // again, and the loop's values come out of the call as they went in, with
+  // nothing to reload.
+  template <class P>
+  void lendPen(const P& pen, auto&& call) {
+    setPen(pen);
+    if constexpr (std::is_same_v<P, RunPen>) random_.setState(pen.randomState);
+    call();
+  }
+
   template <std::derived_from<Pen> P>
   void setColor(P& pen, int foreground, int background) {
     if (pen.mode != 0 || foreground < 0 || foreground > 15 || background < 0 || background > 7)
@@ -197,7 +209,7 @@ class Console final : private InputSink {
   template <std::derived_from<Pen> P>
   void endOfPass(P& pen, long long& left) {
     if (--left <= 0) [[unlikely]] {
-      withPen(pen, [&] {
+      auto count = [&] {
         passCountdown_ = 0;
         if constexpr (std::is_same_v<P, RunPen>) {
           serviceDue_ = countBatch() || serviceDue_;
@@ -205,14 +217,19 @@ class Console final : private InputSink {
           passBoundary();
         }
         left = passCountdown_;
-      });
+      };
+      if constexpr (std::is_same_v<P, RunPen>) {
+        lendPen(pen, count);
+      } else {
+        withPen(pen, count);
+      }
     }
   }
   // Serves the display if a batch of the RunPen loop's passes has ended
   // since the loop last asked.
   void serveIfDue(RunPen& pen) {
     if (serviceDue_) [[unlikely]]
-      withPen(pen, [this] { serveNow(); });
+      lendPen(pen, [this] { serveNow(); });
   }
 
   // --- keyboard ---------------------------------------------------------------
@@ -360,7 +377,7 @@ class Console final : private InputSink {
       ++pen.row;
     } else {
       pen.row = pen.bottom;
-      withPen(pen, [this] { scrollWindow(); });
+      lendPen(pen, [this] { scrollWindow(); });
     }
   }
   void lineEnd() {

@@ -47,16 +47,18 @@ struct Cycle {
 class Statements {
  public:
   explicit Statements(pc::Console& con)
-      : con_(con), pen_(con.runPen()), left_(con.passCountdown()) {}
-  Statements(const Statements&) = delete;
-  Statements& operator=(const Statements&) = delete;
+      : con_(&con), pen_(con.runPen()), left_(con.passCountdown()) {}
+  // A copy takes over from the original, which gets the copy back before it
+  // is used again (see runCycle): two copies never both run statements.
+  Statements(const Statements&) = default;
+  Statements& operator=(const Statements&) = default;
 
-  void checkBreak() { con_.checkBreak(pen_); }
+  void checkBreak() { con_->checkBreak(pen_); }
   // The end of a pass of the program's main loop.
-  void endOfPass() { con_.endOfPass(pen_, left_); }
+  void endOfPass() { con_->endOfPass(pen_, left_); }
   // The display's service, if passes have ended a batch since the last time:
   // the loop asks at least once every few dozen passes.
-  void serve() { con_.serveIfDue(pen_); }
+  void serve() { con_->serveIfDue(pen_); }
 
   // One draw of the generator scaled to 0..n-1.
   int pick(int n) {
@@ -66,31 +68,31 @@ class Statements {
 
   void setMode(int mode) {
     checkBreak();
-    con_.withPen(pen_, [&] { con_.setMode(mode); });
+    con_->withPen(pen_, [&] { con_->setMode(mode); });
   }
   void clearWindow() {
     checkBreak();
-    con_.withPen(pen_, [&] { con_.clearWindow(); });
+    con_->withPen(pen_, [&] { con_->clearWindow(); });
   }
   void setTextSize(int columns, int rows) {
     checkBreak();
-    con_.withPen(pen_, [&] { con_.setTextSize(columns, rows); });
+    con_->withPen(pen_, [&] { con_->setTextSize(columns, rows); });
   }
   void setTextWindow(int top, int bottom) {
     checkBreak();
-    con_.withPen(pen_, [&] { con_.setTextWindow(top, bottom); });
+    con_->withPen(pen_, [&] { con_->setTextWindow(top, bottom); });
   }
   void setPalette(int attribute, int colour) {
     checkBreak();
-    con_.withPen(pen_, [&] { con_.setPalette(attribute, colour); });
+    con_->withPen(pen_, [&] { con_->setPalette(attribute, colour); });
   }
   void setColor(int foreground, int background) {
     checkBreak();
-    con_.setColor(pen_, foreground, background);
+    con_->setColor(pen_, foreground, background);
   }
   void locate(int row, int column) {
     checkBreak();
-    con_.locate(pen_, row, column);
+    con_->locate(pen_, row, column);
   }
   // The cursor to row firstRow + pick(rows), column 1 + pick(columns). The
   // row is picked before the column; the picks are made here, in order,
@@ -99,19 +101,29 @@ class Statements {
     checkBreak();
     const int row = firstRow + pick(rows);
     const int column = 1 + pick(columns);
-    con_.locate(pen_, row, column);
+    con_->locate(pen_, row, column);
   }
   // Prints the string and ends the line.
-  void print(std::string_view glyphs) {
+  void print(const std::string_view& glyphs) {
     checkBreak();
-    con_.printLine(pen_, glyphs);
+    con_->printLine(pen_, known(glyphs));
   }
   // Prints glyph number 1 + pick(n) of the string alone and ends the line.
   // A number past the end gives the empty string, so only the line end is
   // printed and the chosen cell keeps what it had.
-  void printPicked(std::string_view glyphs, int n) {
+  void printPicked(const std::string_view& glyphs, int n) {
     checkBreak();
-    con_.printLine(pen_, glyphNumber(glyphs, 1 + pick(n)));
+    con_->printLine(pen_, glyphNumber(known(glyphs), 1 + pick(n)));
+  }
+
+  // The view again, made from its start and its length. The strings the
+  // programs print are constants, and a view made so has the constant's
+  // length, known to the compiler, so a print has no loop over the glyphs
+  // to run. A plain copy is copied whole, and in the browser build, where
+  // the view's two halves fit one 64-bit word, it is one load of that word,
+  // which the compiler does not work out from the constant.
+  static constexpr std::string_view known(const std::string_view& glyphs) {
+    return {glyphs.data(), glyphs.size()};
   }
 
   // The k-th glyph of a string (1-based), or the empty string past its end.
@@ -124,7 +136,7 @@ class Statements {
   }
 
  private:
-  pc::Console& con_;
+  pc::Console* con_;
   pc::Console::RunPen pen_;
   long long left_;
 };
@@ -147,15 +159,41 @@ inline void runPasses(Program& program, std::integer_sequence<int, N...>) {
   (runPass<First + N>(program), ...);
 }
 
+// The steps of the cycle, restart to last, counted from restart.
+template <class Program>
+using CycleSteps =
+    std::make_integer_sequence<int, Program::kCycle.last - Program::kCycle.restart + 1>;
+
+#if defined(__EMSCRIPTEN__)
+// One turn of the cycle, in the browser build: a function of its own,
+// called once a cycle. The browser's engine runs a function in quickly
+// compiled code at first and compiles it again, optimised, once it has run
+// a while; only a new call runs the optimised code, so a loop that never
+// left its function would run the first code for as long as the program
+// runs. The turn works on a copy of the program, which it gives back at its
+// end (unless the run ends in it, and then nothing looks at the program any
+// more): nothing else sees the copy's address, so the compiler keeps its
+// state in registers all through the turn. And a turn never gets the
+// display served, so asyncify leaves it as it is. (Natively the call and
+// the copies would only cost: there the turn stays in the loop.)
+template <class Program>
+[[gnu::noinline, gnu::flatten]] void runCycle(Program& held) {
+  Program program = held;
+  runPasses<Program::kCycle.restart>(program, CycleSteps<Program>{});
+  held = program;
+}
+#endif
+
 // A program's whole run: its state, fresh, on this console, then the endless
 // main loop. Only the break (or the run's pass limit, checked at the end of
 // each pass) leaves it. The counter runs through the same values in the same
 // order as a counter variable would, but is written out: the set-up steps
 // once, then the cycle for ever, each pass with its step number fixed, so no
-// pass has to look up what its step does. All of it is one function, so the
-// program's state never has to live in memory for a call. The display is
-// served after the set-up and after each cycle, when passes have ended a
-// batch meanwhile.
+// pass has to look up what its step does. Natively all of it is one
+// function, so the program's state never has to live in memory for a call
+// (Clang's flatten inlines only the calls written here, so the passes are
+// run from here). The display is served after the set-up and after each
+// cycle, when passes have ended a batch meanwhile.
 template <class Program>
 [[noreturn, gnu::flatten]] void runSteps(pc::Console& con) {
   constexpr Cycle cycle = Program::kCycle;
@@ -163,8 +201,11 @@ template <class Program>
   runPasses<0>(program, std::make_integer_sequence<int, cycle.restart>{});
   program.fx.serve();
   for (;;) {
-    runPasses<cycle.restart>(program,
-                             std::make_integer_sequence<int, cycle.last - cycle.restart + 1>{});
+#if defined(__EMSCRIPTEN__)
+    runCycle(program);
+#else
+    runPasses<cycle.restart>(program, CycleSteps<Program>{});
+#endif
     program.fx.serve();
   }
 }
