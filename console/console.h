@@ -134,12 +134,11 @@ class Console final : private InputSink {
   // also when call ends the run (a RunPen: only when call returns).
   template <class P, class Call>
   void withPen(P& pen, Call&& call) {
-    setPen(pen);
     if constexpr (std::is_same_v<P, RunPen>) {
-      random_.setState(pen.randomState);
-      call();
+      lendPen(pen, call);
       static_cast<Pen&>(pen) = this->pen();
     } else {
+      setPen(pen);
       struct TakeBack {
         Console& con;
         Pen& pen;

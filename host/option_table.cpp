@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "console/numeric.h"
 
 namespace host {
 
@@ -81,7 +82,7 @@ ValueCheck fileCheck(std::string (*problem)(const std::string&), const std::stri
 // What a flag's value says ("--fullscreen=no"), in the words CLI11 takes:
 // 1 for on, 0 for off, -1 for a word that is neither.
 int flagValue(const std::string& text) {
-  const std::string word = lowerCase(text);
+  const std::string word = pc::lower(text);
   for (const char* on : {"", "true", "t", "on", "yes", "y", "enable", "+"})
     if (word == on) return 1;
   for (const char* off : {"false", "f", "off", "no", "n", "disable", "-"})
@@ -132,11 +133,6 @@ void addHelpLine(std::string& help, const std::string& names, const std::string&
 
 }  // namespace
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string listed(const std::vector<std::string>& names, const char* between) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : between) + name;
@@ -177,7 +173,7 @@ ValueCheck realNumber(double lowest, double highest, const std::string& wanted,
 ValueCheck choiceOf(const std::vector<std::string>& choices, bool anyCase) {
   const std::string wanted = "one of " + listed(choices, ", ");
   return [choices, wanted, anyCase](const std::string& text) -> std::string {
-    const std::string given = anyCase ? lowerCase(text) : text;
+    const std::string given = anyCase ? pc::lower(text) : text;
     for (const std::string& choice : choices)
       if (given == choice) return {};
     return refusal(wanted, text);

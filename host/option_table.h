@@ -40,7 +40,6 @@ struct Parsed {
   enum class Ask { Run, Help, Version, Refused };
   Ask ask = Ask::Run;
   std::string error;
-  bool operator==(const Parsed&) const = default;
 };
 
 // The help, laid out for an 80-column terminal: the summary, the usage, the
@@ -70,6 +69,5 @@ long long wholeValue(const std::string& text);
 double realValue(const std::string& text);
 // "a" + between + "b" + ...
 std::string listed(const std::vector<std::string>& names, const char* between);
-std::string lowerCase(std::string text);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "console/numeric.h"
 #include "host/option_table.h"
 #include "host/say.h"
 
@@ -31,8 +32,7 @@ std::function<void(const std::string&)> into(bool& field) {
 
 }  // namespace
 
-CommandLine::CommandLine(const ProgramInfo& info)
-    : table_(std::make_unique<OptionTable>()), textScreen_(info.textScreen) {
+CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<OptionTable>()) {
   OptionTable& table = *table_;
   table.program = info.name;
   table.summary = info.summary;
@@ -47,7 +47,7 @@ CommandLine::CommandLine(const ProgramInfo& info)
                      .help = "where to show the screen (default auto)",
                      .check = choiceOf(displays, true),
                      .take = [this](const std::string& name) {
-                       const std::string lowered = lowerCase(name);
+                       const std::string lowered = pc::lower(name);
                        if (lowered == "window") options_.display = DisplayKind::Window;
                        if (lowered == "terminal") options_.display = DisplayKind::Terminal;
                        if (lowered == "headless") options_.display = DisplayKind::Headless;

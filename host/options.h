@@ -82,7 +82,6 @@ class CommandLine {
  private:
   std::unique_ptr<OptionTable> table_;
   RunOptions options_;
-  bool textScreen_ = true;
   std::string refused_;  // an option that has no use without a text screen
 };
 
