@@ -67,6 +67,11 @@ int RunWinglow(int argc, char** argv) {
                         "the output's pixel layout, tried first");
   if (auto status = commandLine.parse(argc, argv)) return *status;
   const host::RunOptions& options = commandLine.options();
+  // A screenshot that could not be written is found before the flare runs.
+  if (std::string error; !options.screenshotFile.empty() && !host::pngWriterReady(error)) {
+    host::say("winglow", "cannot write the screenshot: " + error);
+    return host::kExitUsage;
+  }
 
   ScreenSettings settings;
   settings.headless = options.display == host::DisplayKind::Headless;
