@@ -147,6 +147,21 @@ for damage in "${damages[@]}"; do
 done
 cp "$work/suite-png.so" "$modules/suite-png.so"
 
+# With a desktop but no window module, a window is refused with the reason,
+# and auto says that reason as it falls back (no terminal here either).
+mv "$modules/suite-window.so" "$work/suite-window.so"
+set +e
+err=$(DISPLAY=:0 "$prefix/games/snowcells" --display=window --passes=1 2>&1 </dev/null)
+status=$?
+set -e
+[[ $status -eq 2 && "$err" == "snowcells: the window back-end cannot be loaded: $modules/suite-window.so: it is not installed" ]] ||
+  fail "a window without its module ends with status $status: $err"
+err=$(DISPLAY=:0 "$prefix/games/snowcells" --passes=1 2>&1 </dev/null) ||
+  fail "auto without the window module does not run headless: $err"
+[[ "$err" == "snowcells: no window (the window back-end cannot be loaded: $modules/suite-window.so: it is not installed) and no terminal to show the screen on; running without a display" ]] ||
+  fail "auto without the window module says: $err"
+mv "$work/suite-window.so" "$modules/suite-window.so"
+
 # Icons drawn from each program's own picture differ from each other.
 if [[ $(md5sum "$prefix"/share/icons/hicolor/128x128/apps/*.png | cut -d' ' -f1 | sort -u | wc -l) \
       -ne ${#programs[@]} ]]; then

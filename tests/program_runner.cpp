@@ -23,7 +23,8 @@ std::string programPath(const std::string& program) {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workingDirectory,
-                      const std::vector<std::string>& environment) {
+                      const std::vector<std::string>& environment,
+                      const std::function<void()>& inChild) {
   const std::string path = programPath(program);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -44,6 +45,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    if (inChild) inChild();
     execv(path.c_str(), argv.data());
     _exit(127);
   }

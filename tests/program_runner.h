@@ -2,6 +2,7 @@
 // wrote and how it ended: the base of the whole-program tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ struct ProgramRun {
 // `program` is a target name ("snowcells"); it is looked up in the build tree.
 std::string programPath(const std::string& program);
 // The child runs without DISPLAY and WAYLAND_DISPLAY; `environment` holds
-// NAME=VALUE settings made after that.
+// NAME=VALUE settings made after that. `inChild`, if any, runs in the child
+// just before the program starts (a limit, a signal ignored, another
+// standard output).
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workingDirectory = {},
-                      const std::vector<std::string>& environment = {});
+                      const std::vector<std::string>& environment = {},
+                      const std::function<void()>& inChild = {});
 
 // A path in a folder of this test process's own, so that test runs side by
 // side (other builds, other checkouts) never share a file.

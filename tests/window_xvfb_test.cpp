@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +197,36 @@ TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
   EXPECT_EQ(exitWithin(pid, 700ms), -1);
   xdotool("mousemove --window " + window + " 100 100 click 1");
   EXPECT_EQ(exitWithin(pid, kEndLimit), 0);
+}
+
+// A recording into a pipe whose reader goes is a failed write, in a window
+// as elsewhere: status 2 and the dump written, never the end by SIGPIPE.
+TEST_F(WindowOnX, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
+  std::string script = "{Seed 9}Bob{Enter}";
+  for (int i = 0; i < 3000; ++i) script += "H{Space}";
+  const std::string keys = testing_support::writeTempFile("window_pipe.keys", script);
+  const std::string fifo = testing_support::privateTempPath("window_record.pipe");
+  const std::string dump = testing_support::privateTempPath("window_pipe.dump");
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char start[20];
+    size_t got = 0;
+    for (ssize_t n = 1; got < sizeof start && n > 0; got += n > 0 ? n : 0)
+      n = read(fd, start + got, sizeof start - got);
+    close(fd);
+  });
+  const pid_t pid = run("tarnhollow", {"--display=window", "--scale=1", "--keys=" + keys,
+                                       "--record=" + fifo, "--dump=" + dump});
+  EXPECT_EQ(exitWithin(pid, kEndLimit), 2);
+  reader.join();
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("screen mode=13", 0), 0u) << "no dump";
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
 }
 
 // Nobody to wait for, or nothing left unread: the window closes at once.
