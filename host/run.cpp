@@ -131,11 +131,11 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
         if (auto d = loadWindowDisplay(window, error)) return d;
         noWindow = "no window (" + error + ")";
       }
-      if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor())
-        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) {
-          if (!noWindow.empty()) say(info.name, noWindow + "; showing the screen in the terminal");
-          return d;
-        }
+      if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor()) {
+        // Said before the terminal takes the screen, so that it stays.
+        if (!noWindow.empty()) say(info.name, noWindow + "; showing the screen in the terminal");
+        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
+      }
       // Nothing to show on and nobody to type: run unseen, as in a test,
       // and say so, since the user may have expected to see something.
       say(info.name, (noWindow.empty() ? "no desktop" : noWindow) +

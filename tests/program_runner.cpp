@@ -83,6 +83,17 @@ std::string privateTempPath(const std::string& name) {
   return (dir / name).string();
 }
 
+std::thread readThenLeave(const std::string& path, size_t bytes) {
+  return std::thread([path, bytes] {
+    const int fd = open(path.c_str(), O_RDONLY);
+    std::string taken(bytes, '\0');
+    size_t got = 0;
+    for (ssize_t n = 1; got < bytes && n > 0; got += n > 0 ? static_cast<size_t>(n) : 0)
+      n = read(fd, taken.data() + got, bytes - got);
+    close(fd);
+  });
+}
+
 std::string writeTempFile(const std::string& name, const std::string& text) {
   std::string path = privateTempPath(name);
   std::ofstream(path, std::ios::binary) << text;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -29,6 +30,11 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 // A path in a folder of this test process's own, so that test runs side by
 // side (other builds, other checkouts) never share a file.
 std::string privateTempPath(const std::string& name);
+
+// A reader of the named pipe `path` that takes the first `bytes` written
+// into it and goes away, as `head -c` would: the writer's next write finds
+// the pipe broken. Join the thread once the writer is done.
+std::thread readThenLeave(const std::string& path, size_t bytes);
 
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);

@@ -57,7 +57,7 @@ std::string longNamesScript(int keys) {
 
 // A folder of the test's own, empty.
 fs::path freshFolder(const std::string& name) {
-  const fs::path folder = testing_support::privateTempPath(name);
+  fs::path folder = testing_support::privateTempPath(name);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -195,17 +195,8 @@ TEST(RunFiles, ARecordingThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::thread reader;
-    if (c.record == fifo.string())
-      reader = std::thread([&] {
-        const int fd = open(fifo.c_str(), O_RDONLY);
-        // A little of the recording, then the reader is gone.
-        char start[20];
-        size_t got = 0;
-        for (ssize_t n = 1; got < sizeof start && n > 0; got += n > 0 ? n : 0)
-          n = read(fd, start + got, sizeof start - got);
-        EXPECT_EQ(got, sizeof start);
-        close(fd);
-      });
+    // A little of the recording, then the reader is gone.
+    if (c.record == fifo.string()) reader = testing_support::readThenLeave(fifo.string(), 20);
     const auto run =
         runProgram("tarnhollow",
                    {"--display=headless", "--keys=" + script, "--record=" + c.record, "--dump=-"},

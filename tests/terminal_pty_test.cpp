@@ -509,14 +509,7 @@ TEST(TerminalPty, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
   std::remove(fifo.c_str());
   std::remove(dump.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char start[20];
-    size_t got = 0;
-    for (ssize_t n = 1; got < sizeof start && n > 0; got += n > 0 ? n : 0)
-      n = read(fd, start + got, sizeof start - got);
-    close(fd);
-  });
+  std::thread reader = testing_support::readThenLeave(fifo, 20);
   PtyRun run(testing_support::programPath("tarnhollow"),
              {"--display=terminal", "--keys=" + keys, "--record=" + fifo, "--dump=" + dump},
              kRoomy);
