@@ -20,6 +20,10 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 modules="$prefix/lib/pcsuite/modules"
+own_paths="$build"
+if grep -q '^CMAKE_CXX_FLAGS:STRING=.*-fsanitize' "$build/CMakeCache.txt"; then
+  own_paths="$build/lib"
+fi
 
 # A PNG's size, from its header: width and height are bytes 16-23.
 png_size() {
@@ -37,8 +41,10 @@ for program in "${programs[@]}"; do
   fi
   [[ $("$exe" --version) == "$program "* ]] || fail "the installed $program does not run"
   [[ $(file -b "$exe") == *", stripped"* ]] || fail "the installed $program is not stripped"
-  # Nothing in an installed program points back at the machine it was built on.
-  ! strings "$exe" | grep -F "$build" >/dev/null || fail "the installed $program holds the build path $build"
+  # Nothing in an installed program points back at the machine it was built
+  # on. (A sanitizer's build keeps its sources' paths for its reports: there
+  # the check is that no folder of the build's modules is named.)
+  ! strings "$exe" | grep -F "$own_paths" >/dev/null || fail "the installed $program holds the build path $own_paths"
 
   page="$prefix/share/man/man6/$program.6.gz"
   if [[ -f "$page" ]]; then

@@ -38,6 +38,7 @@ FlareSprites sprites;
 
 bool WriteScreenshot(const std::string& path) {
   if (path.empty()) return true;
+  const host::PipeSignalHeld quiet;  // a pipe nobody reads is a failed write
   std::string error;
   if (!host::writePng(path, kScreenWidth, kScreenHeight, CaptureScreenRgb(screenBuffer), error)) {
     host::say("winglow", "cannot write the screenshot: " + error);
