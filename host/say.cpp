@@ -25,7 +25,10 @@ bool writeStandardOutput(std::string_view text, std::string& error) {
 }
 
 #if defined(__EMSCRIPTEN__)
-PipeSignalHeld::PipeSignalHeld() = default;
+// No signals in the browser: nothing to hold.
+PipeSignalHeld::PipeSignalHeld() {
+  (void)pendingBefore_, (void)held_;
+}
 PipeSignalHeld::~PipeSignalHeld() = default;
 #else
 namespace {
