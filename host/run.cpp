@@ -231,7 +231,9 @@ Prepared checkOptions(const ProgramInfo& info, const RunOptions& options) {
 
 // The displays a run's Console talks to, each wrapping the next: the
 // recording, the keyboard (a key script or what the user types), the key
-// help and the back-end.
+// help and the back-end. Taken apart from the outside in (the members in
+// reverse), the back-end last, which restores the terminal; the chain is
+// gone before anything is printed.
 struct DisplayChain {
   std::unique_ptr<pc::Display> backEnd;
   std::unique_ptr<pc::Display> keyHelp;
@@ -240,14 +242,6 @@ struct DisplayChain {
   const KeyFile* keys = nullptr;       // the script, while the keyboard holds it
   const pc::Random* random = nullptr;  // the run's generator, for the seed
   pc::Display& front() { return recorder ? *recorder : *keyboard; }
-  // Taken apart from the outside in; the back-end last, which restores the
-  // terminal before anything is printed.
-  void end() {
-    recorder.reset();
-    keyboard.reset();
-    keyHelp.reset();
-    backEnd.reset();
-  }
 };
 
 // Step two.
@@ -373,7 +367,6 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     pc::SystemClock clock(options.time);
     const std::unique_ptr<DisplayChain> chain = buildDisplayChain(info, prepared, clock);
     outcome = runOnChain(info, prepared.options, program, *chain, clock);
-    chain->end();
   } catch (const Failure& f) {
     say(info.name, f.message);
     return kExitUsage;
