@@ -86,6 +86,9 @@ std::string privateTempPath(const std::string& name) {
 std::thread readThenLeave(const std::string& path, size_t bytes) {
   return std::thread([path, bytes] {
     const int fd = open(path.c_str(), O_RDONLY);
+    // The pipe holds a page at most, so that a writer of more than that
+    // finds it broken however soon it writes.
+    fcntl(fd, F_SETPIPE_SZ, 4096);
     std::string taken(bytes, '\0');
     size_t got = 0;
     for (ssize_t n = 1; got < bytes && n > 0; got += n > 0 ? static_cast<size_t>(n) : 0)

@@ -32,8 +32,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 std::string privateTempPath(const std::string& name);
 
 // A reader of the named pipe `path` that takes the first `bytes` written
-// into it and goes away, as `head -c` would: the writer's next write finds
-// the pipe broken. Join the thread once the writer is done.
+// into it and goes away, as `head -c` would. The pipe holds a page at most,
+// so that a writer of more than that finds it broken however fast it is.
+// Join the thread once the writer is done.
 std::thread readThenLeave(const std::string& path, size_t bytes);
 
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.

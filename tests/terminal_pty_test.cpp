@@ -501,8 +501,10 @@ TEST(TerminalPty, AGamePlayedAndRecordedReplaysToTheSameScreen) {
 // whose reader goes is still a failed write: the run ends with status 2, the
 // terminal restored and the dump written.
 TEST(TerminalPty, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
-  std::string script = "{Seed 9}Bob{Enter}";
-  for (int i = 0; i < 3000; ++i) script += "H{Space}";
+  // The hero's record, then keys it ignores: more than the pipe holds,
+  // in few keys.
+  std::string script = "{Seed 9}Bob{Enter}H";
+  for (int i = 0; i < 600; ++i) script += "{PageDown}";
   const std::string keys = testing_support::writeTempFile("broken_pipe.keys", script);
   const std::string fifo = testing_support::privateTempPath("terminal_record.pipe");
   const std::string dump = testing_support::privateTempPath("broken_pipe.dump");
