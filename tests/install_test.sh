@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The install, as a user gets it: `cmake --install --strip` to a fresh
+# The install, as a user gets it: `cmake --install` to a fresh
 # prefix holds each program (in games/, stripped, holding no path of the
 # build) with its man page, a valid desktop entry that starts it, and its
 # icon; the programs load their modules from the install alone and refuse a
@@ -18,7 +18,8 @@ fail() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+# As a user installs: no --strip, which the build's install does by itself.
+cmake --install "$build" --prefix "$prefix" >/dev/null
 modules="$prefix/lib/pcsuite/modules"
 own_paths="$build"
 if grep -q '^CMAKE_CXX_FLAGS:STRING=.*-fsanitize' "$build/CMakeCache.txt"; then
