@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/paths.h"
 #include "host/say.h"
 
 namespace host {
@@ -116,29 +117,30 @@ std::string KeyFile::fault() const {
 
 std::unique_ptr<KeyRecording> KeyRecording::open(const std::string& path, std::string& error) {
   // Made here, or there before: only a file made here is removed when the
-  // run never begins.
+  // run never begins. A link to a file not there yet makes its target.
+  const std::string target = linkTarget(path);
   bool made = true;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0 && errno == EEXIST) {
     made = false;
-    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   }
   if (fd < 0) {
     error = path + ": " + std::strerror(errno);
     return nullptr;
   }
-  return std::unique_ptr<KeyRecording>(new KeyRecording(fd, path, made));
+  return std::unique_ptr<KeyRecording>(new KeyRecording(fd, path, target, made));
 }
 
-KeyRecording::KeyRecording(int fd, std::string path, bool made)
-    : fd_(fd), path_(std::move(path)), made_(made) {
+KeyRecording::KeyRecording(int fd, std::string path, std::string target, bool made)
+    : fd_(fd), path_(std::move(path)), target_(std::move(target)), made_(made) {
   struct stat status {};
   file_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 KeyRecording::~KeyRecording() {
   if (fd_ >= 0) ::close(fd_);
-  if (!begun_ && made_) ::unlink(path_.c_str());
+  if (!begun_ && made_) ::unlink(target_.c_str());
 }
 
 void KeyRecording::begin() {

@@ -79,12 +79,13 @@ class KeyRecording {
   bool close(std::string& error);
 
  private:
-  KeyRecording(int fd, std::string path, bool made);
+  KeyRecording(int fd, std::string path, std::string target, bool made);
   void fail(int error);
 
   int fd_;
-  std::string path_;
-  bool made_;  // the file did not exist before
+  std::string path_;    // as given, for the messages
+  std::string target_;  // where a link leads
+  bool made_;           // the file did not exist before
   bool begun_ = false;
   bool file_;        // a plain file: a piece cut short is taken back
   off_t whole_ = 0;  // the length up to the last whole piece

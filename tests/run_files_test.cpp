@@ -131,19 +131,21 @@ TEST(RunFiles, OneFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
 
 TEST(RunFiles, ARecordingReplacesAnOldOneOnlyOnceTheRunHasBegun) {
   const fs::path dir = freshFolder("replace");
-  const fs::path old = dir / "old.keys", fresh = dir / "fresh.keys";
+  const fs::path old = dir / "old.keys", fresh = dir / "fresh.keys", link = dir / "link.keys";
   const std::string before = "{Seed 3}Ann{Enter}\n";
   writeFile(old, before);
+  fs::create_symlink("later.keys", link);  // to a file not there yet
   // No terminal (standard input is /dev/null) and no desktop: these runs
   // never begin.
   for (const char* display : {"--display=terminal", "--display=window"}) {
     SCOPED_TRACE(display);
-    for (const fs::path& record : {old, fresh}) {
+    for (const fs::path& record : {old, fresh, link}) {
       const auto run = runProgram("tarnhollow", {display, "--record=" + record.string()});
       EXPECT_EQ(run.exitStatus, 2) << run.err;
     }
     EXPECT_EQ(fileText(old), before);
     EXPECT_FALSE(fs::exists(fresh)) << "a run that never began left a recording";
+    EXPECT_FALSE(fs::exists(dir / "later.keys")) << "nor through a link";
   }
   // A run that begins writes its own, which replays it.
   const auto keys = testing_support::writeTempFile("replace.keys", "Bob{Enter}{Right}");
@@ -154,6 +156,12 @@ TEST(RunFiles, ARecordingReplacesAnOldOneOnlyOnceTheRunHasBegun) {
   const auto replayed =
       runProgram("tarnhollow", {"--display=headless", "--keys=" + old.string(), "--dump=-"});
   EXPECT_EQ(replayed.out, played.out);
+  // Through a link to a file not there yet, the recording makes its target.
+  ASSERT_EQ(runProgram("tarnhollow", {"--display=headless", "--seed=7", "--keys=" + keys,
+                                      "--record=" + link.string()})
+                .exitStatus,
+            0);
+  EXPECT_EQ(fileText(dir / "later.keys"), fileText(old));
 }
 
 // Each way a recording's write fails mid-run: the recording stops, the
