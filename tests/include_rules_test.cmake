@@ -39,7 +39,13 @@ set(cases
   "passes|game/town.cpp|\"game/state.h\""
   "passes|winglow/frame.cpp|<SDL2/SDL.h>"
   "passes|winglow/frame.cpp|\"sdl_video/video_driver.h\""
-  "passes|effects/effects.h|\"console/console.h\"")
+  "passes|effects/effects.h|\"console/console.h\""
+  "fails|game/screen.cpp|\"console/pen.h\""
+  "fails|flare/graphics.h|\"console/pen.h\""
+  "fails|host/run.cpp|\"console/pen.h\""
+  "fails|console/window/sdl_display.cpp|\"console/pen.h\""
+  "passes|effects/step_machine.h|\"console/pen.h\""
+  "passes|console/console.cpp|\"console/pen.h\"")
 
 set(failures "")
 foreach(case IN LISTS cases)
