@@ -8,7 +8,6 @@
 #include "console/font.h"
 #include "console/headless/headless_display.h"
 #include "console/pen.h"
-#include "console/pen.h"
 #include "console/script_display.h"
 
 namespace {
