@@ -115,18 +115,11 @@ KeyScriptParser::Result KeyScriptParser::next(std::string_view& bytes, ScriptKey
         }
         break;
       case State::Utf8:
-        switch (utf8_.feed(b)) {
-          case Utf8Decoder::Step::More:
-            break;
-          case Utf8Decoder::Step::Char:
-            state_ = State::Text;
-            result = character(utf8_.character(), key);
-            break;
-          case Utf8Decoder::Step::Invalid:
-          case Utf8Decoder::Step::Broken:
-            result = fail("text is not valid UTF-8");
-            break;
-        }
+        // A script is refused at its first byte that breaks a character.
+        if (const Utf8Decoder::Step step = utf8_.feed(b); step == Utf8Decoder::Step::Char)
+          result = character(utf8_.character(), key);  // back to State::Text
+        else if (step != Utf8Decoder::Step::More)
+          result = fail("text is not valid UTF-8");
         break;
       case State::BraceOpened:
         if (b == '{') {
