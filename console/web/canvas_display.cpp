@@ -35,8 +35,8 @@ CanvasDisplay::~CanvasDisplay() {
 void CanvasDisplay::present(const ScreenModel& screen) {
   const RowSpan rows = picture_.update(screen);
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
-    blend_.add(picture_.pixels());
-    blendPending_ = true;
+    // A frame presented again is no new frame.
+    if (blend_.add(picture_.pixels())) blendPending_ = true;
     return;
   }
   if (blendPending_) {

@@ -239,11 +239,16 @@ void SdlDisplay::upload() {
 
 void SdlDisplay::present(const ScreenModel& screen) {
   RowSpan changed = picture_.update(screen);
-  if (makeTexture(picture_.width(), picture_.height())) changed = {0, picture_.height()};
+  const bool newTexture = makeTexture(picture_.width(), picture_.height());
+  if (newTexture) changed = {0, picture_.height()};
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
-    blend_.add(picture_.pixels());
-    blendPending_ = true;
-    changed = {0, picture_.height()};
+    // A frame presented again is no new frame: nothing to draw.
+    if (blend_.add(picture_.pixels())) {
+      blendPending_ = true;
+      changed = {0, picture_.height()};
+    } else if (!newTexture) {
+      changed = {};
+    }
   } else if (blendPending_) {
     blend_.reset();
     blendPending_ = false;
