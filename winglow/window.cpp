@@ -14,8 +14,10 @@ namespace winglow {
 
 namespace {
 
-// Without vsync, a window is drawn no more often than a display refreshes.
-constexpr Uint64 kRefreshesPerSecond = 60;
+// Without vsync, a window is drawn no more often than its display
+// refreshes; a display that does not say its rate (a virtual one) is taken
+// to refresh this often.
+constexpr int kUsualRefreshRate = 60;
 
 // The SDL formats of kPixelLayouts, place by place.
 constexpr Uint32 kFormats[] = {
@@ -54,7 +56,10 @@ class SdlScreenWindow final : public ScreenWindow {
 
  private:
   bool createTexture(int wanted);
+  void learnRefreshRate();
   void paceDraw();
+  // Whether the window can be seen at all (not minimised, not hidden).
+  bool visible() const;
 
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
@@ -68,8 +73,23 @@ class SdlScreenWindow final : public ScreenWindow {
   bool screenSaverWasEnabled_ = false;
   bool screenSaverOff_ = false;
   bool vsync_ = false;   // presenting waits for the display's refresh
+  Uint64 period_ = 0;    // performance counter ticks from one refresh to the next
   Uint64 nextDraw_ = 0;  // performance counter: when the next draw may start
 };
+
+void SdlScreenWindow::learnRefreshRate() {
+  SDL_DisplayMode mode{};
+  int rate = 0;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0) rate = mode.refresh_rate;
+  if (rate <= 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
+    rate = mode.refresh_rate;
+  if (rate <= 0) rate = kUsualRefreshRate;
+  period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
+}
+
+bool SdlScreenWindow::visible() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
 
 // 32, then 24, then 16 bits per pixel, as a display mode would be tried;
 // a chosen layout goes first.
@@ -94,6 +114,10 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
   // steps below so that its earlier state can be given back.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer shows its picture through the window's own
+  // surface; left to itself SDL backs that with OpenGL, which without a
+  // graphics card is drawn by the processor again, over many threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto fail = [&](const char* why = nullptr) {
     if (failure.empty())
       failure = why ? why : sdl_video::explainNoWindow(videoStarted_, SDL_GetError());
@@ -119,8 +143,12 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return fail();
   SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) info.flags = SDL_RENDERER_SOFTWARE;
+  // The software renderer says it has vsync and presents at once all the
+  // same: only a graphics card's vsync is trusted to pace the draws.
   vsync_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  learnRefreshRate();
   if (!createTexture(request.layout))
     return fail("no streaming texture of 32, 24 or 16 bits can be made");
 
@@ -166,7 +194,7 @@ bool SdlScreenWindow::pumpEvents() {
 void SdlScreenWindow::paceDraw() {
   if (vsync_) return;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 period = frequency / kRefreshesPerSecond;
+  const Uint64 period = period_;
   Uint64 now = SDL_GetPerformanceCounter();
   if (now < nextDraw_) {
     SDL_Delay(static_cast<Uint32>((nextDraw_ - now) * 1000 / frequency));
@@ -186,6 +214,13 @@ bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
         SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     textureLost_ = false;
     if (!texture_) return false;
+  }
+  // Nobody can see a minimised or hidden window: nothing is drawn, and the
+  // program is held for a refresh, so it does not compute frames for
+  // nobody as fast as it can.
+  if (!visible()) {
+    SDL_Delay(static_cast<Uint32>(period_ * 1000 / SDL_GetPerformanceFrequency()));
+    return false;
   }
   paceDraw();
   void* pixels = nullptr;
@@ -219,6 +254,9 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_ENTER:
           HideCursor();
+          return true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          learnRefreshRate();
           return true;
         default:
           return true;
