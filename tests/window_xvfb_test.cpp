@@ -279,6 +279,88 @@ TEST_F(WideScreenOnX, TheFlareShowsSteadyNeverBlack) {
                                << *high << " over " << means.size() << " captures";
 }
 
+// The processor time (user and system) a process has used, in seconds.
+double cpuSeconds(pid_t pid) {
+  const std::string stat = shellOutput("cat /proc/" + std::to_string(pid) + "/stat");
+  // The fields after the command name, which is in parentheses.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t i = close + 2; i <= stat.size(); ++i) {
+    if (i == stat.size() || stat[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += stat[i];
+    }
+  }
+  // utime and stime are the 14th and 15th fields, the 12th and 13th here.
+  if (fields.size() < 13) return -1;
+  return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) /
+         static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core a process uses over `span`.
+double coreShare(pid_t pid, std::chrono::milliseconds span) {
+  const double before = cpuSeconds(pid);
+  const auto start = Steady::now();
+  std::this_thread::sleep_for(span);
+  const double after = cpuSeconds(pid);
+  const double wall = std::chrono::duration<double>(Steady::now() - start).count();
+  return before < 0 || after < 0 ? -1 : (after - before) / wall;
+}
+
+// A desktop of 1280 x 1024, where winglow's window is 1280 x 960.
+class DesktopOnX : public WindowOnX {
+ protected:
+  void SetUp() override {
+    screen_ = "1280x1024x24";
+    WindowOnX::SetUp();
+  }
+};
+
+// Nothing is drawn more often than the display refreshes (Xvfb gives no
+// rate: 60 Hz). Drawn by SDL's software renderer, winglow's window at its
+// default size then takes a small share of a core; drawn as often as the
+// program can (900 frames a second before) it took more than half of one.
+TEST_F(DesktopOnX, WinglowDrawsAtTheDisplaysPace) {
+  std::vector<std::string> args = {testing_support::programPath("winglow"), "--window"};
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  const pid_t pid = spawn(args, display_);
+  unsetenv("SDL_RENDER_DRIVER");
+  std::string window;
+  for (int i = 0; i < 400 && window.empty(); ++i) {
+    window = xdotool("search --onlyvisible --pid " + std::to_string(pid));
+    if (window.empty()) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_FALSE(window.empty()) << "winglow opened no window";
+  std::this_thread::sleep_for(1500ms);  // past the sprites' computation
+  const double share = coreShare(pid, 3s);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_GE(share, 0);
+  EXPECT_LE(share, 0.3) << "of a core for a 60 Hz window";
+}
+
+// A window nobody can see is not drawn, and an effect that runs flat out
+// gives the processor up between its batches instead of computing for
+// nobody; it goes on (the run is not stopped).
+TEST_F(WindowOnX, AnEffectInAnUnseenWindowYieldsTheProcessor) {
+  const pid_t pid = run("snowcells", {"--display=window", "--scale=1"});
+  const std::string window = windowOf("snowcells");
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
+  xdotool("windowunmap " + window);
+  std::this_thread::sleep_for(500ms);
+  const double unseen = coreShare(pid, 2s);
+  EXPECT_EQ(exitWithin(pid, 0ms), -1) << "the run ended";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_GE(unseen, 0);
+  EXPECT_LE(unseen, 0.25) << "of a core for a window nobody sees";
+}
+
 // With no window manager nobody acts on a request for full screen: the
 // window itself must cover the screen and come back, and the picture be
 // drawn for each size. The game's title is at the picture's top left.

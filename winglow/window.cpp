@@ -7,17 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "sdl_video/display_pace.h"
 #include "sdl_video/video_driver.h"
 #include "winglow/rows.h"
 
 namespace winglow {
 
 namespace {
-
-// Without vsync, a window is drawn no more often than its display
-// refreshes; a display that does not say its rate (a virtual one) is taken
-// to refresh this often.
-constexpr int kUsualRefreshRate = 60;
 
 // The SDL formats of kPixelLayouts, place by place.
 constexpr Uint32 kFormats[] = {
@@ -56,10 +52,7 @@ class SdlScreenWindow final : public ScreenWindow {
 
  private:
   bool createTexture(int wanted);
-  void learnRefreshRate();
   void paceDraw();
-  // Whether the window can be seen at all (not minimised, not hidden).
-  bool visible() const;
 
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
@@ -72,24 +65,9 @@ class SdlScreenWindow final : public ScreenWindow {
   bool active_ = false;
   bool screenSaverWasEnabled_ = false;
   bool screenSaverOff_ = false;
-  bool vsync_ = false;   // presenting waits for the display's refresh
-  Uint64 period_ = 0;    // performance counter ticks from one refresh to the next
-  Uint64 nextDraw_ = 0;  // performance counter: when the next draw may start
+  bool vsync_ = false;        // presenting waits for the display's refresh
+  sdl_video::DrawPace pace_;  // without vsync: at the display's refresh rate
 };
-
-void SdlScreenWindow::learnRefreshRate() {
-  SDL_DisplayMode mode{};
-  int rate = 0;
-  if (SDL_GetWindowDisplayMode(window_, &mode) == 0) rate = mode.refresh_rate;
-  if (rate <= 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
-    rate = mode.refresh_rate;
-  if (rate <= 0) rate = kUsualRefreshRate;
-  period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
-}
-
-bool SdlScreenWindow::visible() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-}
 
 // 32, then 24, then 16 bits per pixel, as a display mode would be tried;
 // a chosen layout goes first.
@@ -148,7 +126,7 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
   // same: only a graphics card's vsync is trusted to pace the draws.
   vsync_ =
       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-  learnRefreshRate();
+  pace_.setRate(sdl_video::refreshRate(window_));
   if (!createTexture(request.layout))
     return fail("no streaming texture of 32, 24 or 16 bits can be made");
 
@@ -193,16 +171,14 @@ bool SdlScreenWindow::pumpEvents() {
 // Waits until a draw of the window is due (a vsync present waits by itself).
 void SdlScreenWindow::paceDraw() {
   if (vsync_) return;
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 period = period_;
+  // Sleeping to the millisecond, never spinning: a draw a little late keeps
+  // the pace all the same.
   Uint64 now = SDL_GetPerformanceCounter();
-  if (now < nextDraw_) {
-    SDL_Delay(static_cast<Uint32>((nextDraw_ - now) * 1000 / frequency));
-    while ((now = SDL_GetPerformanceCounter()) < nextDraw_) {
-    }
+  if (pace_.ticksUntilDue(now) > 0) {
+    SDL_Delay(static_cast<Uint32>(pace_.millisUntilDue(now)));
+    now = SDL_GetPerformanceCounter();
   }
-  // A late draw sets the pace again from now instead of hurrying to catch up.
-  nextDraw_ = now - nextDraw_ < period ? nextDraw_ + period : now + period;
+  pace_.drawn(now);
 }
 
 bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
@@ -218,8 +194,8 @@ bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
   // Nobody can see a minimised or hidden window: nothing is drawn, and the
   // program is held for a refresh, so it does not compute frames for
   // nobody as fast as it can.
-  if (!visible()) {
-    SDL_Delay(static_cast<Uint32>(period_ * 1000 / SDL_GetPerformanceFrequency()));
+  if (!sdl_video::windowSeen(window_)) {
+    SDL_Delay(static_cast<Uint32>(1000 / sdl_video::refreshRate(window_)));
     return false;
   }
   paceDraw();
@@ -256,7 +232,7 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
           HideCursor();
           return true;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          learnRefreshRate();
+          pace_.setRate(sdl_video::refreshRate(window_));
           return true;
         default:
           return true;

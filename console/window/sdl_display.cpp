@@ -9,12 +9,18 @@
 
 #include "console/font.h"
 #include "console/window/events.h"
+#include "sdl_video/display_pace.h"
 #include "sdl_video/video_driver.h"
 #include "sdl_video/window_manager.h"
 
 namespace pc::window {
 
 namespace {
+
+// A window nobody can see (minimised, hidden) is not drawn; a busy program
+// that gives the display its turn is then held this long, waking at once
+// for an event, so that it does not compute for nobody flat out.
+constexpr int kUnseenWaitMs = 200;
 
 bool isSet(const char* name) {
   const char* v = std::getenv(name);
@@ -100,6 +106,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   }
   SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
   d->events_ = sdl_video::EventWait(d->window_);
+  d->pace_.setRate(sdl_video::refreshRate(d->window_));
   d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
   if (d->renderer_ && !isSet("SDL_RENDER_DRIVER") && openGlWithoutCard(d->renderer_)) {
     SDL_DestroyRenderer(d->renderer_);
@@ -341,7 +348,8 @@ void SdlDisplay::compose() {
 // time the program computes, plus any time it spent asleep (waiting for the
 // retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
-  if (!redrawPending_) return;
+  if (!redrawPending_ || !sdl_video::windowSeen(window_)) return;
+  if (pace_.ticksUntilDue(SDL_GetPerformanceCounter()) > 0) return;
   constexpr double kShareOfTime = 0.06;
   // However slow drawing is, the picture moves at least this often.
   constexpr double kLongestWait = 0.1;
@@ -357,6 +365,7 @@ void SdlDisplay::drawIfDue() {
 
 void SdlDisplay::draw() {
   const Uint64 start = SDL_GetPerformanceCounter();
+  pace_.drawn(start);
   redrawPending_ = false;
   upload();
   compose();
@@ -420,6 +429,13 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
   };
   drain();
   if (timeout && timeout->count() <= 0) {
+    if (!delivered && !sdl_video::windowSeen(window_)) {
+      if (events_.next(event, kUnseenWaitMs)) {
+        handle(event, sink);
+        drain();
+      }
+      return;
+    }
     drawIfDue();
     return;
   }
@@ -430,14 +446,26 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
   // Events that mean nothing to the program (the mouse moving) do not end
   // the wait; it sleeps in SDL until something comes.
   while (!delivered) {
-    // Whatever the program waits for, the user sees its latest picture.
-    if (redrawPending_) draw();
-    if (!timeout) {
-      if (!events_.next(event, -1)) return;
-    } else {
+    int waitMs = -1;
+    if (timeout) {
       const Uint64 spent = SDL_GetTicks64() - start;
       if (spent >= limit) return;
-      if (!events_.next(event, static_cast<int>(limit - spent))) return;
+      waitMs = static_cast<int>(limit - spent);
+    }
+    // Whatever the program waits for, the user sees its latest picture, at
+    // the display's next refresh.
+    bool wakeToDraw = false;
+    if (redrawPending_ && sdl_video::windowSeen(window_)) {
+      const int due = pace_.millisUntilDue(SDL_GetPerformanceCounter());
+      if (due == 0) {
+        draw();
+        continue;
+      }
+      if (waitMs < 0 || due < waitMs) waitMs = due, wakeToDraw = true;
+    }
+    if (!events_.next(event, waitMs)) {
+      if (wakeToDraw) continue;
+      return;
     }
     delivered |= handle(event, sink);
     drain();
