@@ -1,7 +1,8 @@
 """The site in a real headless Chromium: the canvas shows what the native
 build draws, saves outlive a reload, effects break, flares animate and end,
-the canvas is painted at most once an animation frame, and the start list
-opens every program."""
+the canvas is painted at most once an animation frame and not at all in a
+hidden tab, where a busy program rests, and the start list opens every
+program."""
 
 import hashlib
 import os
@@ -160,6 +161,30 @@ class Page(unittest.TestCase):
                 self.assertGreater(frames, 20)
                 self.assertGreater(paints, frames / 4, "the picture hardly moves")
                 self.assertLessEqual(paints, frames + 1)
+
+    def test_a_hidden_tab_paints_nothing_and_rests(self):
+        # Nobody sees a hidden tab: an effect running flat out and winglow
+        # give the processor up there, and nothing is painted; shown
+        # again, the same run goes on.
+        for program in ("snowcells", "winglow"):
+            with self.subTest(program=program):
+                self.browser.open("?program=" + program)
+                self.browser.wait_for("document.body.dataset.state === 'running'")
+                self.browser.hide()
+                try:
+                    self.browser.wait_for("document.visibilityState === 'hidden'")
+                    time.sleep(0.3)
+                    before, start = self.browser.script_seconds(), time.monotonic()
+                    paints, _ = self.paints_and_frames()
+                    share = (self.browser.script_seconds() - before) / (time.monotonic() - start)
+                finally:
+                    self.browser.show()
+                self.assertEqual(paints, 0)
+                self.assertLess(share, 0.2, "of a core in a hidden tab")
+                self.browser.wait_for("document.visibilityState === 'visible'")
+                paints, frames = self.paints_and_frames(1)
+                self.assertGreater(paints, 0)
+                self.assertEqual(self.browser.evaluate("document.body.dataset.state"), "running")
 
     def test_a_refused_query_says_why(self):
         for query, why in (("tarnhollow&seed=soon",
