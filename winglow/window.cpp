@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdl_video/display_pace.h"
+#include "sdl_video/renderer.h"
 #include "sdl_video/video_driver.h"
 #include "winglow/rows.h"
 
@@ -114,12 +115,15 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
   const sdl_video::WindowSize size =
       sdl_video::openingSize(request.scale, {width_, height_}, notice);
   if (request.fullScreen) notice.clear();
+  // Hidden until its renderer is chosen: SDL makes the window anew for a
+  // renderer of another kind, and a window shown at once would appear,
+  // vanish and appear again.
   window_ = SDL_CreateWindow(request.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.w, size.h, flags);
+                             size.w, size.h, flags | SDL_WINDOW_HIDDEN);
   if (!window_) return fail();
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = sdl_video::createRenderer(window_, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) return fail();
+  SDL_ShowWindow(window_);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) != 0) info.flags = SDL_RENDERER_SOFTWARE;
   // The software renderer says it has vsync and presents at once all the

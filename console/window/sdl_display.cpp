@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "console/font.h"
 #include "console/window/events.h"
 #include "sdl_video/display_pace.h"
+#include "sdl_video/renderer.h"
 #include "sdl_video/video_driver.h"
 #include "sdl_video/window_manager.h"
 
@@ -22,11 +21,6 @@ namespace {
 // for an event, so that it does not compute for nobody flat out.
 constexpr int kUnseenWaitMs = 200;
 
-bool isSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 // The processor time this thread has used, and how often it went to sleep
 // of its own accord (being pushed aside by other programs is no sleep).
 ThreadUsage threadUsage() {
@@ -36,23 +30,6 @@ ThreadUsage threadUsage() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
   };
   return ThreadUsage{seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_nvcsw};
-}
-
-// OpenGL drawn by the processor (a virtual display, a machine without a
-// graphics driver) spreads each frame over threads that compete with the
-// program; SDL's own software renderer does the same work in one place, at a
-// cost that can be measured and kept small.
-bool openGlWithoutCard(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                  std::strstr(name, "Software"));
 }
 
 }  // namespace
@@ -107,12 +84,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
   d->events_ = sdl_video::EventWait(d->window_);
   d->pace_.setRate(sdl_video::refreshRate(d->window_));
-  d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
-  if (d->renderer_ && !isSet("SDL_RENDER_DRIVER") && openGlWithoutCard(d->renderer_)) {
-    SDL_DestroyRenderer(d->renderer_);
-    d->renderer_ = nullptr;
-  }
-  if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  d->renderer_ = sdl_video::createRenderer(d->window_, 0);
   if (!d->renderer_) {
     error = sdl_video::explainNoWindow(true, SDL_GetError());
     return nullptr;
