@@ -6,8 +6,13 @@
 set -euo pipefail
 build="$1"
 if ! command -v lintian >/dev/null; then
+  # A skip (SKIP_RETURN_CODE), unless every test must run (CI).
+  if [[ -n "${SUITE_REQUIRE_ALL_TESTS:-}" && "${SUITE_REQUIRE_ALL_TESTS}" != 0 ]]; then
+    echo "FAIL: needs lintian, and SUITE_REQUIRE_ALL_TESTS forbids skipping the test" >&2
+    exit 1
+  fi
   echo "needs lintian"
-  exit 77  # a skip (SKIP_RETURN_CODE)
+  exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
