@@ -71,8 +71,11 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
                        .take = into(options_.dumpTextFile)});
     options.push_back({.name = "--record",
                        .typeName = "FILE",
-                       .help = "write every key taken (and the game's seed) to FILE as a key "
-                               "script that replays the run",
+                       .help = info.usesSeed
+                                   ? "write the seed and every key taken to FILE as a key script "
+                                     "that replays the run"
+                                   : "write every key taken to FILE as a key script that replays "
+                                     "the run",
                        .check = writableFile(),
                        .take = into(options_.recordFile)});
     options.push_back({.name = "--key-delay",

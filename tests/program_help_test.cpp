@@ -57,4 +57,37 @@ TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
   }
 }
 
+// Each help speaks of its own program: only the game has a seed to record,
+// and what an option needs is said in its description, not run into its
+// name, so that the names column holds names and value types only.
+TEST(ProgramHelp, SpeaksOfItsOwnOptionsOnly) {
+  struct Case {
+    const char* program;
+    bool seed;
+    bool keys;  // takes --keys and --key-delay
+  };
+  const std::vector<Case> cases = {{"tarnhollow", true, true},
+                                   {"snowcells", false, true},
+                                   {"cinderpit", false, true},
+                                   {"glarebloom", false, true},
+                                   {"winglow", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto run = runProgram(c.program, {"--help"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out.find("seed") != std::string::npos, c.seed) << run.out;
+    EXPECT_EQ(run.out.find("Needs"), std::string::npos) << run.out;
+    if (!c.keys) continue;
+    const size_t delay = run.out.find("  --key-delay MS");
+    ASSERT_NE(delay, std::string::npos) << run.out;
+    // The name and its value type, then only blanks up to the description's
+    // column.
+    const std::string names = run.out.substr(delay, 30);
+    EXPECT_EQ(names, "  --key-delay MS" + std::string(14, ' '));
+    const size_t next = run.out.find("\n  --", delay + 1);
+    const std::string description = run.out.substr(delay + 30, next - delay - 30);
+    EXPECT_NE(description.find("(needs --keys)"), std::string::npos) << description;
+  }
+}
+
 }  // namespace

@@ -96,8 +96,16 @@ void FrameEncoder::moveTo(int col, int row, std::string& out) {
   cursorRow_ = row;
 }
 
-void FrameEncoder::writeCell(const TermCell& cell, std::string& out, TermColour& fg,
+void FrameEncoder::writeCell(const TermCell& given, std::string& out, TermColour& fg,
                              TermColour& bg) const {
+  TermCell cell = given;
+  if (mode_ == ColourMode::Monochrome) {
+    // Without colours only light or dark is left, shown by reverse video
+    // of the background; the glyph keeps the terminal's own colour, and a
+    // full block is a blank of its colour.
+    if (cell.glyph == kFullBlockGlyph) cell = TermCell{kBlankGlyph, cell.fg, cell.fg};
+    cell.fg = fg;
+  }
   // A blank shows no foreground and a full block no background, so those
   // need not be switched for them.
   const bool needFg = cell.glyph != kBlankGlyph && cell.fg != fg;

@@ -145,8 +145,11 @@ void TerminalDisplay::draw(const ScreenModel& screen) {
         const char joined[] = {FrameEncoder::kJoiningSpace, 'x', FrameEncoder::kJoiningSpace, 0};
         return std::to_string(s.cols) + joined + std::to_string(s.rows);
       };
+      // The smallest terminal that shows it: a 40-column grid fits one
+      // terminal column a cell.
+      const TermSize smallest = neededSize(screen, true).value_or(*needed);
       encoder_.encodeNotice(
-          {"This screen needs a terminal of " + size(*needed) + ";",
+          {"This screen needs a terminal of at least " + size(smallest) + ";",
            "this one is " + size(have) + ".", "", "Enlarge it to go on, or press Ctrl+C to stop."},
           out_);
       tooLarge_ = screen;
