@@ -6,6 +6,7 @@
 #include "console/numeric.h"
 #include "host/option_table.h"
 #include "host/say.h"
+#include "host/screenshot.h"
 
 namespace host {
 
@@ -37,7 +38,9 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
   table.program = info.name;
   table.summary = info.summary;
   table.version = info.name + " " + kVersion;
-  table.footer = info.helpEpilogue;
+  table.footer = pc::keyListText(pc::withShownKeys(info.keys, canWritePng()));
+  if (!info.helpEpilogue.empty()) table.footer += info.helpEpilogue;
+  while (!table.footer.empty() && table.footer.back() == '\n') table.footer.pop_back();
   std::vector<Option>& options = table.options;
 
   std::vector<std::string> displays{"auto", "window", "terminal", "headless"};

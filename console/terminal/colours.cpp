@@ -111,6 +111,34 @@ TermColour termColour(ColourMode mode, Rgb6 colour) {
   return termColourRgb(mode, widen6(colour.r), widen6(colour.g), widen6(colour.b));
 }
 
+TermColour dimmedColour(ColourMode mode, TermColour colour) {
+  const auto dim = [mode](int r, int g, int b) {
+    return termColourRgb(mode, static_cast<uint8_t>(r / 2), static_cast<uint8_t>(g / 2),
+                         static_cast<uint8_t>(b / 2));
+  };
+  switch (mode) {
+    case ColourMode::TrueColour:
+      return dim(static_cast<int>(colour >> 16) & 255, static_cast<int>(colour >> 8) & 255,
+                 static_cast<int>(colour) & 255);
+    case ColourMode::Indexed256: {
+      if (colour >= 232) {
+        const int level = 8 + 10 * static_cast<int>(colour - 232);
+        return dim(level, level, level);
+      }
+      if (colour < 16) return colour;
+      const int cube = static_cast<int>(colour) - 16;
+      return dim(kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]);
+    }
+    case ColourMode::Basic16:
+      return colour >= 8 ? colour - 8 : colour;
+    case ColourMode::Basic8:
+      return colour;
+    case ColourMode::Monochrome:
+      break;
+  }
+  return 0;
+}
+
 void appendNumber(std::string& out, unsigned value) {
   char digits[10];
   int n = 0;

@@ -41,6 +41,11 @@ using TermColour = uint32_t;
 TermColour termColour(ColourMode mode, Rgb6 colour);
 TermColour termColourRgb(ColourMode mode, uint8_t r, uint8_t g, uint8_t b);
 
+// The colour dimmed to about half its light, as near as the mode
+// has it (a bright basic colour becomes its dark one; without colours,
+// dark).
+TermColour dimmedColour(ColourMode mode, TermColour colour);
+
 // Appends the parameters of an SGR sequence for a foreground or a background
 // colour, without the CSI and the final "m". In Monochrome a foreground
 // adds nothing and a background is reverse video on or off.

@@ -145,7 +145,12 @@ void FrameEncoder::encode(const TermPicture& picture, std::string& out) {
   const int offsetRow = std::max(0, (rows - picture.height) / 2);
   const int width = std::min(picture.width, cols - offsetCol);
   const int height = std::min(picture.height, rows - offsetRow);
-  bool any = out.size() != start;
+  bool any = out.size() != start;  // a full redraw has begun
+  if (!title_.empty() && (!titleSent_ || any)) {
+    if (!any) out.append(kSyncBegin), any = true;
+    out.append(title_);
+    titleSent_ = true;
+  }
   if (any && !hint_.empty() && offsetRow + picture.height < rows &&
       offsetCol + static_cast<int>(hint_.size()) <= cols) {
     moveTo(offsetCol, offsetRow + picture.height, out);

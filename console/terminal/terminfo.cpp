@@ -35,4 +35,10 @@ std::optional<TerminfoEntry> readTerminfo(const char* term) {
   return entry;
 }
 
+TitleCodes titleCodesFor(const char* term, const std::optional<TerminfoEntry>& entry) {
+  if (entry && !entry->titleStart.empty()) return {entry->titleStart, entry->titleEnd};
+  if (term && std::string(term).rfind("xterm", 0) == 0) return {"\x1b]2;", "\x07"};
+  return {};
+}
+
 }  // namespace pc

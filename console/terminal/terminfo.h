@@ -21,4 +21,14 @@ struct TerminfoEntry {
 // none for it.
 std::optional<TerminfoEntry> readTerminfo(const char* term);
 
+// The codes around a window title for the terminal named `term`: its
+// entry's own, or for the xterm family (whose entries name none, though
+// xterm and the terminals that take its name all set the title with OSC 2)
+// OSC 2 and BEL; none for another terminal, which might show them as text.
+struct TitleCodes {
+  std::string start, end;
+  bool empty() const { return start.empty(); }
+};
+TitleCodes titleCodesFor(const char* term, const std::optional<TerminfoEntry>& entry);
+
 }  // namespace pc

@@ -36,6 +36,7 @@ class SdlDisplay final : public Display {
   void finish(const ScreenModel& screen) override;
   void keepLastScreen() override { keepLastScreen_ = true; }
   void setHint(const std::string& hint) override;
+  void showKeyList(const KeyList* keys) override;
 
   bool fullscreen() const;
   void setFullscreen(bool on);
@@ -56,6 +57,9 @@ class SdlDisplay final : public Display {
   void markChanged(RowSpan rows);
   void reloadTextures();
   void upload();
+  // The picture last sent to the window with the key list over it, into
+  // the overlay texture.
+  void refreshOverlay();
   void compose();
   // Shows the picture now, or when drawing has been slow, once enough time
   // has passed since the last time.
@@ -79,6 +83,14 @@ class SdlDisplay final : public Display {
   std::string hintText_;
   SDL_Texture* hint_ = nullptr;
   Size hintSize_;
+  // While F1's list is shown: the list, and the picture with it drawn over
+  // (console/key_list.h), which the window shows instead of the picture.
+  const KeyList* keyList_ = nullptr;
+  SDL_Texture* overlay_ = nullptr;
+  Size overlaySize_;
+  std::vector<uint32_t> overlaid_;
+  // The pixels last sent to the window: the picture's or the blend's.
+  const std::vector<uint32_t>* lastSent_ = nullptr;
   // Full screen made by moving the window over the screen (no window
   // manager), and where the window was before.
   bool coveringScreen_ = false;
