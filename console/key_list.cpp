@@ -161,7 +161,7 @@ KeyList withShownKeys(KeyList keys, bool screenshots) {
 }
 
 std::string keyListText(const KeyList& list, size_t width) {
-  const size_t keyWidth = keyColumnWidth(list, 12);
+  const size_t keyWidth = keyColumnWidth(list, 16);
   const size_t indent = 2 + keyWidth + 2;
   std::string text = "Keys:\n";
   for (const KeyLine& line : list) {
