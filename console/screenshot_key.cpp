@@ -32,7 +32,8 @@ class ScreenshotKey::Filter final : public InputSink {
   InputSink& sink_;
 };
 
-ScreenshotKey::ScreenshotKey(Display& inner, Save save) : inner_(inner), save_(std::move(save)) {}
+ScreenshotKey::ScreenshotKey(Display& inner, Save save, Steady::duration noticeTime)
+    : inner_(inner), save_(std::move(save)), noticeTime_(noticeTime) {}
 
 void ScreenshotKey::present(const ScreenModel& screen) {
   last_ = screen;
@@ -47,7 +48,7 @@ void ScreenshotKey::setHint(const std::string& hint) {
 void ScreenshotKey::take() {
   if (!last_) return;
   inner_.setHint(save_(*last_));
-  noticeEnds_ = Steady::now() + kNoticeTime;
+  noticeEnds_ = Steady::now() + noticeTime_;
 }
 
 void ScreenshotKey::endNoticeIfDue() {

@@ -23,9 +23,10 @@ class ScreenshotKey final : public Display {
   // Writes the screen; returns what to tell the player (where it went, or
   // why it could not).
   using Save = std::function<std::string(const ScreenModel&)>;
+  using Steady = std::chrono::steady_clock;
   static constexpr std::chrono::seconds kNoticeTime{5};
 
-  ScreenshotKey(Display& inner, Save save);
+  ScreenshotKey(Display& inner, Save save, Steady::duration noticeTime = kNoticeTime);
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
@@ -40,9 +41,9 @@ class ScreenshotKey final : public Display {
   void take();
   void endNoticeIfDue();
 
-  using Steady = std::chrono::steady_clock;
   Display& inner_;
   Save save_;
+  Steady::duration noticeTime_;
   std::optional<ScreenModel> last_;  // the program's latest screen
   std::string hint_;                 // the hint the notice stands in for
   std::optional<Steady::time_point> noticeEnds_;

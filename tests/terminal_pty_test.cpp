@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "console/headless/headless_display.h"
 #include "console/terminal/terminal_display.h"
 #include "tests/dump_screen.h"
+#include "tests/png_reader.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -643,6 +645,98 @@ TEST(TerminalPty, ColoursFollowTheTerminal) {
     EXPECT_EQ(codes.reverse > 0, c.kind == None) << codes.reverse;
     EXPECT_TRUE(leftTerminalClean(run.output));
   }
+}
+
+// The terminal's title says how to get the keys, where the terminal has a
+// title, and goes back to what it was at the end.
+TEST(TerminalPty, TheTitleNamesTheProgramAndF1) {
+  struct Case {
+    const char* term;
+    const char* setTitle;  // null: no title is sent
+  };
+  const std::vector<Case> cases = {{"xterm-256color", "\x1b]2;glarebloom - F1: keys\x07"},
+                                   {"tmux-256color", "\x1b]0;glarebloom - F1: keys\x07"},
+                                   {"linux", nullptr},
+                                   {"vt100", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyRun run(testing_support::programPath("glarebloom"), {"--display=terminal"}, kRoomy, false,
+               false, {std::string("TERM=") + c.term});
+    ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+    run.type("\x1b[24~");  // F12 is no key to end it on
+    run.readSome(200);
+    endWithCtrlC(run);
+    const size_t saved = run.output.find("\x1b[22;0t"), restored = run.output.rfind("\x1b[23;0t");
+    ASSERT_NE(saved, std::string::npos);
+    ASSERT_NE(restored, std::string::npos);
+    if (c.setTitle) {
+      const size_t title = run.output.find(c.setTitle);
+      EXPECT_NE(title, std::string::npos);
+      EXPECT_LT(saved, title);
+      EXPECT_LT(title, restored);
+    } else {
+      EXPECT_EQ(run.output.find("\x1b]"), std::string::npos) << "a title the terminal may print";
+    }
+  }
+}
+
+// Over the flare's pixels the list is text, in its own colours, not half
+// blocks through the program's grey palette; the flare goes on around it.
+TEST(TerminalPty, F1OverThePixelPictureIsText) {
+  PtyRun run(testing_support::programPath("glarebloom"), {"--display=terminal", "--time=40000"},
+             winsize{24, 80, 0, 0}, false, false, {"COLORTERM=truecolor"});
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+  const size_t pressed = run.output.size();
+  run.type("\x1bOP");
+  const size_t shown = run.readUntil("Any key closes this list.", pressed);
+  ASSERT_NE(shown, std::string::npos);
+  // The box's blue and the keys' yellow, which glarebloom's greys are not.
+  EXPECT_NE(run.output.find("48;2;0;0;170", pressed), std::string::npos);
+  EXPECT_NE(run.output.find("38;2;255;255;85", pressed), std::string::npos);
+  EXPECT_NE(run.output.find("F12", pressed), std::string::npos);
+  // Still running: F1 and the key that closes the list end nothing.
+  run.type("q");
+  run.readSome(300);
+  EXPECT_EQ(waitpid(run.pid, nullptr, WNOHANG), 0) << "a key of the list ended the flare";
+  endWithCtrlC(run);
+}
+
+// F12 saves the picture in the pictures folder and says so; the game takes
+// nothing of it, its screen and its recording stay as they are, and a
+// second F12 never overwrites the first.
+TEST(TerminalPty, F12SavesTheScreenAndTheGameNeverSeesIt) {
+  const std::string pictures = testing_support::privateTempPath("pictures");
+  std::filesystem::remove_all(pictures);
+  std::filesystem::create_directories(pictures);
+  const std::string record = testing_support::privateTempPath("f12.keys");
+  const std::string dump = testing_support::privateTempPath("f12.dump");
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--seed=5", "--record=" + record, "--dump=" + dump},
+             winsize{30, 60, 0, 0}, false, false,
+             {"XDG_PICTURES_DIR=" + pictures, "TERM=xterm-256color"});
+  ASSERT_NE(run.readUntil("What is your name"), std::string::npos);
+  readUntilQuiet(run);
+  run.type("Al\x1b[24~");
+  ASSERT_NE(run.readUntil("tarnhollow-001.png"), std::string::npos) << "no notice";
+  run.type("\x1b[24~");
+  ASSERT_NE(run.readUntil("tarnhollow-002.png"), std::string::npos) << "no second notice";
+  run.type("\r");
+  readUntilQuiet(run);
+  endWithCtrlC(run);
+  EXPECT_TRUE(std::filesystem::exists(pictures + "/tarnhollow-001.png"));
+  EXPECT_TRUE(std::filesystem::exists(pictures + "/tarnhollow-002.png"));
+  // The notice went in the title.
+  EXPECT_NE(run.output.find("\x1b]2;tarnhollow - saved " + pictures + "/tarnhollow-001.png\x07"),
+            std::string::npos);
+  EXPECT_EQ(fileText(record).find("F12"), std::string::npos) << fileText(record);
+  EXPECT_NE(fileText(record).find("Al{Enter}"), std::string::npos) << fileText(record);
+  // The screenshot is the program's screen when F12 came: the name typed.
+  const testing_support::Picture shot = testing_support::readPng(pictures + "/tarnhollow-001.png");
+  EXPECT_EQ(shot.width, 320);
+  EXPECT_EQ(shot.height, 200);
+  std::filesystem::remove_all(pictures);
+  std::remove(record.c_str());
+  std::remove(dump.c_str());
 }
 
 // The game's 40-column screen on a 60-column terminal: one column a cell,

@@ -1,6 +1,7 @@
 // The window back-end on SDL's off-screen video driver: no X server needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -198,6 +199,40 @@ TEST_F(WindowDisplayTest, HintOnlyInABarUnderThePicture) {
     for (uint32_t p : shown) lit |= (p & 0xFFFFFFu) != 0;
     EXPECT_EQ(lit, c.shown);
   }
+}
+
+// F1's list over the picture: in its own colours whatever the program's
+// palette, over the picture at half its light; the picture comes back
+// whole once it closes. The hint is in the title too.
+TEST_F(WindowDisplayTest, TheKeyListIsDrawnInItsOwnColours) {
+  display->setHint("F1: keys");
+  EXPECT_STREQ(SDL_GetWindowTitle(display->window()), "snowcells - F1: keys");
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  // Every attribute shows white: no colour of the program is the list's.
+  for (int a = 0; a < 16; ++a) con.setPalette(a, 63);
+  con.setColor(15, 7);
+  con.clearWindow();
+  con.presentNow();
+  const pc::KeyList keys = {{"F1", "show these keys"}};
+  display->showKeyList(&keys);
+  pc::window::Size size;
+  std::vector<uint32_t> shown = display->capture(size);
+  ASSERT_EQ(size.w, 640);
+  ASSERT_EQ(size.h, 480);
+  const auto count = [&](uint32_t rgb) {
+    return std::count_if(shown.begin(), shown.end(),
+                         [&](uint32_t p) { return (p & 0xFFFFFFu) == rgb; });
+  };
+  EXPECT_GT(count(pc::kKeyListBackground), 1000);
+  EXPECT_GT(count(pc::keyListRgb(pc::KeyListInk::Key)), 10);
+  EXPECT_GT(count(0x7F7F7F), 100000) << "the picture around the list, dimmed";
+  EXPECT_EQ(count(0xFFFFFF) > 0, true) << "the list's own white text";
+  EXPECT_EQ((shown[0] & 0xFFFFFFu), 0x7F7F7Fu);
+  display->showKeyList(nullptr);
+  shown = display->capture(size);
+  EXPECT_EQ(count(pc::kKeyListBackground), 0);
+  EXPECT_EQ(count(0xFFFFFF), static_cast<long>(shown.size()));
 }
 
 // Closing the window ends the run at once, as a normal end.

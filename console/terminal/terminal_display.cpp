@@ -184,9 +184,14 @@ void TerminalDisplay::showKeyList(const KeyList* keys) {
 
 void TerminalDisplay::setHint(const std::string& hint) {
   encoder_.setHint(hint);
-  if (titleCodes_.empty()) return;
-  encoder_.setTitle(titleCodes_.start + program_ + (hint.empty() ? "" : " - " + hint) +
-                    titleCodes_.end);
+  if (!titleCodes_.empty())
+    encoder_.setTitle(titleCodes_.start + program_ + (hint.empty() ? "" : " - " + hint) +
+                      titleCodes_.end);
+  // Shown at once, not at the program's next present, which may be long
+  // in coming while it waits for a key.
+  if (!pictureShown_ || tooLarge_ || !tty::mayDraw()) return;
+  encodePicture();
+  flush(kFrameWaitMs);
 }
 
 void TerminalDisplay::setTitle(const std::string& program, TitleCodes codes) {
