@@ -116,10 +116,13 @@ TEST(KeyHelp, TheListClosesAtTheEndAndAtTheBreak) {
 TEST(ScreenshotKey, F12SavesTheProgramsLatestScreenAndNeverReachesIt) {
   Screen screen;
   std::vector<pc::Cell> saved;
-  pc::ScreenshotKey key(screen, [&](const pc::ScreenModel& s) {
-    saved.push_back(s.cells[0]);
-    return "saved here";
-  });
+  pc::ScreenshotKey key(
+      screen,
+      [&](const pc::ScreenModel& s) {
+        saved.push_back(s.cells[0]);
+        return "saved here";
+      },
+      10ms);
   pc::KeyHelp help(key, kKeys);
   pc::SystemClock clock;
   pc::Console con(help, clock);
