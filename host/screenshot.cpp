@@ -79,7 +79,7 @@ std::string screenshotFolder() {
   if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && isFolder(pictures))
     return pictures;
   if (const char* home = std::getenv("HOME"); home && *home) {
-    const std::string folder = std::string(home) + "/Pictures";
+    std::string folder = std::string(home) + "/Pictures";
     if (isFolder(folder)) return folder;
   }
   return ".";

@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdint>
+
 namespace pc {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 std::string stringCapability(const char* name) {
   const char* value = tigetstr(name);
   // (char*)-1: not a string capability; null: absent.
-  if (!value || value == reinterpret_cast<const char*>(-1)) return {};
+  if (!value || reinterpret_cast<std::intptr_t>(value) == -1) return {};
   return value;
 }
 
