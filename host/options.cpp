@@ -6,7 +6,6 @@
 #include "console/numeric.h"
 #include "host/option_table.h"
 #include "host/say.h"
-#include "host/screenshot.h"
 
 namespace host {
 
@@ -38,7 +37,9 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
   table.program = info.name;
   table.summary = info.summary;
   table.version = info.name + " " + kVersion;
-  table.footer = pc::keyListText(pc::withShownKeys(info.keys, canWritePng()));
+  // The keys of a window and a terminal, F12 among them, also in the
+  // browser build, whose help says what the native one says.
+  table.footer = pc::keyListText(pc::withShownKeys(info.keys, true));
   if (!info.helpEpilogue.empty()) table.footer += info.helpEpilogue;
   while (!table.footer.empty() && table.footer.back() == '\n') table.footer.pop_back();
   std::vector<Option>& options = table.options;
