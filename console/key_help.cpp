@@ -35,24 +35,25 @@ class KeyHelp::Filter final : public InputSink {
   InputSink& sink_;
 };
 
-KeyHelp::KeyHelp(Display& inner, KeyList keys) : inner_(inner), keys_(std::move(keys)) {
-  inner_.setHint("F1: keys");
+KeyHelp::KeyHelp(Display& inner, KeyList keys)
+    : ForwardingDisplay(inner), keys_(std::move(keys)) {
+  inner.setHint("F1: keys");
 }
 
 void KeyHelp::show(bool on) {
   shown_ = on;
-  inner_.showKeyList(on ? &keys_ : nullptr);
+  inner().showKeyList(on ? &keys_ : nullptr);
 }
 
 void KeyHelp::finish(const ScreenModel& screen) {
   // The last picture is the program's, without the list.
   if (shown_) show(false);
-  inner_.finish(screen);
+  inner().finish(screen);
 }
 
 void KeyHelp::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
   Filter filter(*this, sink);
-  inner_.waitEvents(filter, timeout);
+  inner().waitEvents(filter, timeout);
 }
 
 }  // namespace pc

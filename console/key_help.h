@@ -10,22 +10,17 @@
 #include <optional>
 #include <string>
 
-#include "console/display.h"
+#include "console/forwarding_display.h"
 
 namespace pc {
 
-class KeyHelp final : public Display {
+class KeyHelp final : public ForwardingDisplay {
  public:
   // Tells `inner` it may say so outside the picture: "F1: keys".
   KeyHelp(Display& inner, KeyList keys);
 
-  void present(const ScreenModel& screen) override { inner_.present(screen); }
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
-  bool readKey(InputSink& sink) override { return inner_.readKey(sink); }
   void finish(const ScreenModel& screen) override;
-  void keepLastScreen() override { inner_.keepLastScreen(); }
-  void setHint(const std::string& hint) override { inner_.setHint(hint); }
-  void showKeyList(const KeyList* keys) override { inner_.showKeyList(keys); }
 
   bool shown() const { return shown_; }
 
@@ -33,7 +28,6 @@ class KeyHelp final : public Display {
   class Filter;
   void show(bool on);
 
-  Display& inner_;
   KeyList keys_;
   bool shown_ = false;
 };

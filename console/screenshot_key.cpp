@@ -33,28 +33,28 @@ class ScreenshotKey::Filter final : public InputSink {
 };
 
 ScreenshotKey::ScreenshotKey(Display& inner, Save save, Steady::duration noticeTime)
-    : inner_(inner), save_(std::move(save)), noticeTime_(noticeTime) {}
+    : ForwardingDisplay(inner), save_(std::move(save)), noticeTime_(noticeTime) {}
 
 void ScreenshotKey::present(const ScreenModel& screen) {
   last_ = screen;
-  inner_.present(screen);
+  inner().present(screen);
 }
 
 void ScreenshotKey::setHint(const std::string& hint) {
   hint_ = hint;
-  if (!noticeEnds_) inner_.setHint(hint);
+  if (!noticeEnds_) inner().setHint(hint);
 }
 
 void ScreenshotKey::take() {
   if (!last_) return;
-  inner_.setHint(save_(*last_));
+  inner().setHint(save_(*last_));
   noticeEnds_ = Steady::now() + noticeTime_;
 }
 
 void ScreenshotKey::endNoticeIfDue() {
   if (noticeEnds_ && Steady::now() >= *noticeEnds_) {
     noticeEnds_.reset();
-    inner_.setHint(hint_);
+    inner().setHint(hint_);
   }
 }
 
@@ -72,7 +72,7 @@ void ScreenshotKey::waitEvents(InputSink& sink, std::optional<std::chrono::nanos
     }
     if (bounded && wait) wait = std::min(*wait, std::chrono::nanoseconds(until - Steady::now()));
     if (wait && wait->count() < 0) wait = std::chrono::nanoseconds::zero();
-    inner_.waitEvents(filter, wait);
+    inner().waitEvents(filter, wait);
     endNoticeIfDue();
     // The program is given back what it asked for: something for it, or
     // the end of its own time; the screenshot key alone is nothing to it.

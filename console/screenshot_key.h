@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "console/display.h"
+#include "console/forwarding_display.h"
 
 namespace pc {
 
-class ScreenshotKey final : public Display {
+class ScreenshotKey final : public ForwardingDisplay {
  public:
   // Writes the screen; returns what to tell the player (where it went, or
   // why it could not).
@@ -30,18 +30,13 @@ class ScreenshotKey final : public Display {
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
-  bool readKey(InputSink& sink) override { return inner_.readKey(sink); }
-  void finish(const ScreenModel& screen) override { inner_.finish(screen); }
-  void keepLastScreen() override { inner_.keepLastScreen(); }
   void setHint(const std::string& hint) override;
-  void showKeyList(const KeyList* keys) override { inner_.showKeyList(keys); }
 
  private:
   class Filter;
   void take();
   void endNoticeIfDue();
 
-  Display& inner_;
   Save save_;
   Steady::duration noticeTime_;
   std::optional<ScreenModel> last_;  // the program's latest screen

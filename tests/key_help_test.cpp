@@ -22,7 +22,7 @@ using std::chrono::nanoseconds;
 // A back-end the test types on: each wait hands over the keys queued for it
 // (a wait with none sleeps out its time, or ends the run when it has none),
 // and it notes what it was asked to show.
-class Screen final : public pc::Display {
+class Screen final : public pc::BackEnd {
  public:
   void present(const pc::ScreenModel& screen) override { presented.push_back(screen.cells[0]); }
   void waitEvents(pc::InputSink& sink, std::optional<nanoseconds> timeout) override {

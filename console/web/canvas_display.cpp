@@ -35,8 +35,8 @@ CanvasDisplay::~CanvasDisplay() {
 void CanvasDisplay::present(const ScreenModel& screen) {
   const RowSpan rows = picture_.update(screen);
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
-    blend_.add(picture_.pixels());
-    blendPending_ = true;
+    // A frame presented again is no new frame.
+    if (blend_.add(picture_.pixels())) blendPending_ = true;
     return;
   }
   if (blendPending_) {
@@ -52,13 +52,13 @@ void CanvasDisplay::present(const ScreenModel& screen) {
 void CanvasDisplay::paint(const std::vector<uint32_t>& pixels, int first, int end) {
   lastPainted_ = &pixels;
   if (!keyList_) {
-    web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), first, end, rgba_);
+    web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), first, end);
     return;
   }
   int width = 0, height = 0;
   drawKeyListOver(*keyList_, pixels.data(), picture_.width(), picture_.height(), overlaid_, width,
                   height);
-  web_canvas::paint(overlaid_.data(), width, height, 0, height, rgba_);
+  web_canvas::paint(overlaid_.data(), width, height, 0, height);
 }
 
 void CanvasDisplay::showKeyList(const KeyList* keys) {

@@ -11,7 +11,7 @@
 
 namespace pc::web {
 
-class CanvasDisplay final : public Display {
+class CanvasDisplay final : public BackEnd {
  public:
   // `flicker`: flare frames painted as they come, not blended.
   explicit CanvasDisplay(bool flicker = false);
@@ -38,7 +38,6 @@ class CanvasDisplay final : public Display {
   Picture picture_;
   FrameBlend blend_;
   bool blendPending_ = false;
-  std::vector<uint8_t> rgba_;
   const KeyList* keyList_ = nullptr;
   std::vector<uint32_t> overlaid_;
   // What was painted last (the picture's pixels or the blend's), for the
