@@ -35,8 +35,7 @@ class KeyHelp::Filter final : public InputSink {
   InputSink& sink_;
 };
 
-KeyHelp::KeyHelp(Display& inner, KeyList keys)
-    : ForwardingDisplay(inner), keys_(std::move(keys)) {
+KeyHelp::KeyHelp(Display& inner, KeyList keys) : ForwardingDisplay(inner), keys_(std::move(keys)) {
   inner.setHint("F1: keys");
 }
 

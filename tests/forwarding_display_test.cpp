@@ -70,8 +70,8 @@ std::vector<std::string> callEach(pc::Display& display) {
   display.taken(pc::ScriptKey{pc::Key::ordinary('a'), false});
   EXPECT_FALSE(display.seenByAPerson()) << "the back-end's answer, not the wrapper's";
   display.finish(screen);
-  return {"present", "waitEvents",  "readKey", "keepLastScreen", "setHint",
-          "showKeyList", "taken",   "seenByAPerson", "finish"};
+  return {"present",     "waitEvents", "readKey",       "keepLastScreen", "setHint",
+          "showKeyList", "taken",      "seenByAPerson", "finish"};
 }
 
 struct Wrapper {

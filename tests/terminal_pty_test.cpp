@@ -658,10 +658,12 @@ TEST(TerminalPty, TheTitleNamesTheProgramAndF1) {
                                    {"tmux-256color", "\x1b]0;glarebloom - F1: keys\x07"},
                                    {"linux", nullptr},
                                    {"vt100", nullptr}};
+  const std::string pictures = testing_support::privateTempPath("title-pictures");
+  std::filesystem::create_directories(pictures);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     PtyRun run(testing_support::programPath("glarebloom"), {"--display=terminal"}, kRoomy, false,
-               false, {std::string("TERM=") + c.term});
+               false, {std::string("TERM=") + c.term, "XDG_PICTURES_DIR=" + pictures});
     ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
     run.type("\x1b[24~");  // F12 is no key to end it on
     run.readSome(200);
@@ -678,6 +680,7 @@ TEST(TerminalPty, TheTitleNamesTheProgramAndF1) {
       EXPECT_EQ(run.output.find("\x1b]"), std::string::npos) << "a title the terminal may print";
     }
   }
+  std::filesystem::remove_all(pictures);
 }
 
 // Over the flare's pixels the list is text, in its own colours, not half
