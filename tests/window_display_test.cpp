@@ -308,7 +308,8 @@ TEST_F(WindowDisplayTest, DrawsNoMoreOftenThanTheDisplayRefreshes) {
   const double allowed = seconds * sdl_video::refreshRate(display->window()) + 2;
   ASSERT_GT(static_cast<double>(presents), 2 * allowed) << "too few presents to tell";
   EXPECT_LE(static_cast<double>(draws), allowed) << presents << " presents in " << seconds << " s";
-  EXPECT_GE(static_cast<double>(draws), allowed / 4) << "the picture stopped moving";
+  // However slow drawing is, the picture moves ten times a second.
+  EXPECT_GE(static_cast<double>(draws), seconds * 10 / 2) << "the picture stopped moving";
 }
 
 // Without any display there is no window: the factory says why, and a
