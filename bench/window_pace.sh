@@ -52,7 +52,8 @@ core_share() {
   t1=$(date +%s.%N)
   kill $pid
   wait $pid 2>/dev/null || true
-  echo "($b - $a) / $tick / ($t1 - $t0)" | bc -l
+  awk -v a="$a" -v b="$b" -v tick="$tick" -v t0="$t0" -v t1="$t1" \
+    'BEGIN {print (b - a) / tick / (t1 - t0)}'
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
