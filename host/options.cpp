@@ -168,11 +168,7 @@ void CommandLine::addChoice(const std::string& name, std::string& value,
 
 std::optional<int> CommandLine::parse(int argc, char** argv) {
   const OptionTable& table = *table_;
-#if SUITE_HAS_CLI11
-  const Parsed parsed = parseWithCli11(table, argc, argv);
-#else
-  const Parsed parsed = parseByHand(table, argc, argv);
-#endif
+  const Parsed parsed = parseCommandLine(table, argc, argv);
   switch (parsed.ask) {
     case Parsed::Ask::Run:
       break;

@@ -11,7 +11,7 @@
 
 namespace pc::web {
 
-class CanvasDisplay final : public Display {
+class CanvasDisplay final : public BackEnd {
  public:
   // `flicker`: flare frames painted as they come, not blended.
   explicit CanvasDisplay(bool flicker = false);

@@ -24,7 +24,7 @@ struct ThreadUsage {
   long sleeps = 0;
 };
 
-class SdlDisplay final : public Display {
+class SdlDisplay final : public BackEnd {
  public:
   // Null, with the reason in `error`, when SDL can give no window.
   static std::unique_ptr<SdlDisplay> open(const WindowOptions& options, std::string& error);
