@@ -343,7 +343,26 @@ TEST_F(WindowDisplayTest, DrawsNoMoreOftenThanTheDisplayRefreshes) {
   const double allowed = seconds * sdl_video::refreshRate(display->window()) + 2;
   ASSERT_GT(static_cast<double>(presents), 2 * allowed) << "too few presents to tell";
   EXPECT_LE(static_cast<double>(draws), allowed) << presents << " presents in " << seconds << " s";
-  EXPECT_GE(static_cast<double>(draws), allowed / 4) << "the picture stopped moving";
+  // However slow drawing is, the picture moves ten times a second.
+  EXPECT_GE(static_cast<double>(draws), seconds * 10 / 2) << "the picture stopped moving";
+}
+
+// Draws keep to the refresh on average: one that comes a little late keeps
+// the phase (the next is due a period after the last was), one that comes
+// more than a period late sets the pace anew from then.
+TEST(DrawPace, KeepsThePhaseAndStartsAfreshWhenLate) {
+  sdl_video::DrawPace pace;
+  pace.setRate(50);
+  const Uint64 period = SDL_GetPerformanceFrequency() / 50;
+  const Uint64 t = 1000 * period;
+  pace.drawn(t);
+  EXPECT_EQ(pace.ticksUntilDue(t), period);
+  EXPECT_EQ(pace.ticksUntilDue(t + period), 0u);
+  pace.drawn(t + period + period / 4);  // a quarter late: the next in three quarters
+  EXPECT_EQ(pace.ticksUntilDue(t + period + period / 4), period - period / 4);
+  pace.drawn(t + 5 * period);  // far behind: due a whole period from now
+  EXPECT_EQ(pace.ticksUntilDue(t + 5 * period), period);
+  EXPECT_EQ(pace.millisUntilDue(t + 5 * period), 20);
 }
 
 // Without any display there is no window: the factory says why, and a

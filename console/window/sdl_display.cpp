@@ -344,12 +344,12 @@ void SdlDisplay::compose() {
   }
 }
 
-// Where drawing is cheap (a graphics card) the picture is shown at every
-// present. Where it is slow (a software renderer, a remote display) a
-// program that runs flat out would lose its speed to the window, so the
-// picture is then shown less often: drawing may take six hundredths of the
-// time the program computes, plus any time it spent asleep (waiting for the
-// retrace), which drawing costs it nothing.
+// Nothing is drawn into a window nobody sees, nor more often than the
+// display refreshes. Where drawing is cheap (a graphics card) the picture
+// is shown at the first present of each refresh. Where it is slow (a software renderer, a remote
+// display) a program that runs flat out would lose its speed to the window, so the picture is then
+// shown less often: drawing may take six hundredths of the time the program computes, plus any time
+// it spent asleep (waiting for the retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
   if (!redrawPending_ || !sdl_video::windowSeen(window_)) return;
   if (pace_.ticksUntilDue(SDL_GetPerformanceCounter()) > 0) return;

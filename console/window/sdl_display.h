@@ -62,8 +62,9 @@ class SdlDisplay final : public BackEnd {
   // the overlay texture.
   void refreshOverlay();
   void compose();
-  // Shows the picture now, or when drawing has been slow, once enough time
-  // has passed since the last time.
+  // Shows the picture once the display's next refresh has come, or when
+  // drawing has been slow, once enough time has passed since the last
+  // time; never while the window cannot be seen.
   void drawIfDue();
   void draw();
 
