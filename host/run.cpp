@@ -15,6 +15,7 @@
 #include "console/key_help.h"
 #include "console/paced_keys.h"
 #include "console/recording_display.h"
+#include "console/screenshot_key.h"
 #include "console/script_display.h"
 #include "console/type_ahead.h"
 #if SUITE_HAS_TERMINAL
@@ -121,7 +122,8 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       if (auto d = loadWindowDisplay(window, error)) return d;
       throw Failure{error};
     case DisplayKind::Terminal:
-      if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
+      if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker, info.name))
+        return d;
       throw Failure{error};
     case DisplayKind::Auto: {
       // A desktop whose window cannot be had (its module or SDL missing, a
@@ -134,7 +136,8 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor()) {
         // Said before the terminal takes the screen, so that it stays.
         if (!noWindow.empty()) say(info.name, noWindow + "; showing the screen in the terminal");
-        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
+        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker, info.name))
+          return d;
       }
       // Nothing to show on and nobody to type: run unseen, as in a test,
       // and say so, since the user may have expected to see something.
@@ -231,11 +234,12 @@ Prepared checkOptions(const ProgramInfo& info, const RunOptions& options) {
 
 // The displays a run's Console talks to, each wrapping the next: the
 // recording, the keyboard (a key script or what the user types), the key
-// help and the back-end. Taken apart from the outside in (the members in
+// help, the screenshot key and the back-end. Taken apart from the outside in (the members in
 // reverse), the back-end last, which restores the terminal; the chain is
 // gone before anything is printed.
 struct DisplayChain {
   std::unique_ptr<pc::Display> backEnd;
+  std::unique_ptr<pc::Display> screenshotKey;
   std::unique_ptr<pc::Display> keyHelp;
   std::unique_ptr<pc::Display> keyboard;
   std::unique_ptr<pc::Display> recorder;
@@ -250,10 +254,19 @@ std::unique_ptr<DisplayChain> buildDisplayChain(const ProgramInfo& info, Prepare
   const RunOptions& options = prepared.options;
   auto chain = std::make_unique<DisplayChain>();
   chain->backEnd = chooseDisplay(info, options);
-  // F1 shows the program's keys over the picture where a player sees it.
+  // Where a player sees the run, F12 saves the picture and F1 shows the
+  // program's keys over it.
   pc::Display* seen = chain->backEnd.get();
-  if (chain->backEnd->seenByAPerson() && !info.helpEpilogue.empty()) {
-    chain->keyHelp = std::make_unique<pc::KeyHelp>(*chain->backEnd, info.helpEpilogue);
+  if (chain->backEnd->seenByAPerson()) {
+#if SUITE_HAS_PNG
+    chain->screenshotKey = std::make_unique<pc::ScreenshotKey>(
+        *seen, [name = info.name](const pc::ScreenModel& screen) {
+          return saveNumberedScreenshot(screen, screenshotFolder(), name);
+        });
+    seen = chain->screenshotKey.get();
+#endif
+    chain->keyHelp =
+        std::make_unique<pc::KeyHelp>(*seen, pc::withShownKeys(info.keys, canWritePng()));
     seen = chain->keyHelp.get();
   }
   // The keyboard: a key script (paced by --key-delay), or what the user
