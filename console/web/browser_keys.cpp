@@ -20,7 +20,7 @@ constexpr uint8_t kScanHome = 71, kScanPageUp = 73, kScanEnd = 79, kScanPageDown
                   kScanInsert = 82, kScanDelete = 83;
 
 // The keys that are no character, by the names browsers give them.
-constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys{{
+constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys{{
     {"Enter", Key::ordinary(keys::kEnter)},
     {"Escape", Key::ordinary(keys::kEsc)},
     {"Esc", Key::ordinary(keys::kEsc)},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys{{
     {"PageUp", Key::extended(kScanPageUp)},
     {"PageDown", Key::extended(kScanPageDown)},
     {"Delete", Key::extended(kScanDelete)},
+    {"F1", Key::extended(keys::kScanF1)},
 }};
 
 }  // namespace

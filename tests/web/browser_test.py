@@ -121,17 +121,41 @@ class Page(unittest.TestCase):
                 self.browser.press(key)
                 self.ended()
 
-    def test_a_refused_query_says_why(self):
+    def refused(self, query):
+        """Opens a query the page refuses: it shows the start list and why."""
+        self.browser.open("?program=" + query)
+        self.browser.wait_for("document.body.dataset.state === 'list'")
+        self.assertFalse(self.browser.evaluate("document.getElementById('refused').hidden"))
+        links = self.browser.evaluate("document.querySelectorAll('#programs a').length")
+        self.assertEqual(links, 9)
+        return self.browser.evaluate("document.getElementById('refused').textContent")
+
+    def test_a_refused_query_says_why_in_its_own_words(self):
+        # The program's own refusal, naming the query's parameter.
         for query, why in (("tarnhollow&seed=soon",
-                            "tarnhollow: --seed: wants a number, not 'soon'"),
+                            "tarnhollow: seed: wants a number, not 'soon'."),
                            ("snowcells&passes=0",
-                            "snowcells: --passes: wants a whole number of 1 or more, not '0'"),
-                           ("glarebloom&time=86400", "glarebloom: --time: wants seconds since "
-                            "midnight, 0 to below 86400, not '86400'")):
+                            "snowcells: passes: wants a whole number of 1 or more, not '0'."),
+                           ("glarebloom&time=86400", "glarebloom: time: wants seconds since "
+                            "midnight, 0 to below 86400, not '86400'.")):
             with self.subTest(query=query):
-                self.browser.open("?program=" + query)
-                self.ended(why + ". ")
+                self.assertEqual(self.refused(query), why)
                 self.assertEqual(self.browser.evaluate("document.body.dataset.exitStatus"), "2")
+
+    def test_the_page_refuses_what_the_command_line_refuses(self):
+        for query, why in (
+                ("nosuch", 'There is no program "nosuch" here. Choose one of the list.'),
+                ("TARNHOLLOW", 'There is no program "TARNHOLLOW" here (the name is '
+                 '"tarnhollow", in lower case). Choose one of the list.'),
+                ("snowcells&seed=5",
+                 'snowcells does not take "seed" (it takes passes, keys, dump).'),
+                ("winglow&keys=x",
+                 'winglow does not take "keys" (it takes time, frames, flicker).'),
+                ("tarnhollow&seed=1&seed=2", 'tarnhollow: "seed" is given twice.')):
+            with self.subTest(query=query):
+                self.assertEqual(self.refused(query), why)
+                # Nothing was started.
+                self.assertIsNone(self.browser.evaluate("document.body.dataset.runs || null"))
 
     # The picture each program starts with: its screen's own pixel size.
     SIZES = {"tarnhollow": (320, 200), "glarebloom": (320, 200), "winglow": (320, 240),

@@ -78,11 +78,23 @@ class Browser:
         self.pending = {}
         self.socket = self.run(self.connect(address))
         self.reader = self.loop.create_task(self.read())
-        target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        self.call("Page.enable", session=self.session)
-        self.call("Runtime.enable", session=self.session)
-        self.call("Performance.enable", session=self.session)
+        self.tabs = []
+        self.tab = self.new_tab()
+
+    def new_tab(self, **emulation):
+        """Another page of the same browser (and profile), with its own
+        session; `emulation` as for Tab.emulate."""
+        tab = Tab(self)
+        self.tabs.append(tab)
+        if emulation:
+            tab.emulate(**emulation)
+        return tab
+
+    def __getattr__(self, name):
+        # What a test asks of the browser it asks of the first page.
+        if name in ("tab", "tabs") or name.startswith("_"):
+            raise AttributeError(name)
+        return getattr(self.tab, name)
 
     def run(self, coroutine):
         return self.loop.run_until_complete(coroutine)
@@ -94,9 +106,25 @@ class Browser:
     async def read(self):
         async for text in self.socket:
             message = json.loads(text)
+            if "method" in message:
+                self.event(message)
+                continue
             future = self.pending.pop(message.get("id"), None)
             if future is not None and not future.done():
                 future.set_result(message)
+
+    def event(self, message):
+        """Dialogs the page opens are written down; the question before
+        leaving a page ("beforeunload") is answered "leave" unless the tab
+        wants to answer itself."""
+        if message["method"] != "Page.javascriptDialogOpening":
+            return
+        for tab in self.tabs:
+            if tab.session == message.get("sessionId"):
+                tab.dialogs.append(message["params"])
+                if not tab.hold_dialogs:
+                    self.loop.create_task(self.send("Page.handleJavaScriptDialog",
+                                                    {"accept": True}, tab.session))
 
     async def send(self, method, params, session):
         self.next_id += 1
@@ -114,8 +142,60 @@ class Browser:
     def call(self, method, session=None, **params):
         return self.run(self.send(method, params, session))
 
+    def close(self):
+        if getattr(self, "loop", None) is not None:
+            try:
+                self.call("Browser.close")
+            except Exception:
+                pass
+            self.reader.cancel()
+            try:
+                self.run(self.socket.close())
+            except Exception:
+                pass
+            self.loop.close()
+            self.loop = None
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Tab:
+    """One page of the browser."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.dialogs = []
+        self.hold_dialogs = False
+        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.target = target
+        self.session = browser.call("Target.attachToTarget", targetId=target,
+                                    flatten=True)["sessionId"]
+        self.origin = browser.origin
+        self.page("Page.enable")
+        self.page("Runtime.enable")
+        self.page("Performance.enable")
+
+    def emulate(self, width, height, touch=False, scale=1):
+        """A screen of this size (CSS pixels), optionally a touch phone."""
+        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=touch)
+        if touch:
+            self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            self.page("Emulation.setEmitTouchEventsForMouse", enabled=True)
+
+    def bring_to_front(self):
+        self.page("Page.bringToFront")
+
     def page(self, method, **params):
-        return self.call(method, session=self.session, **params)
+        return self.browser.call(method, session=self.session, **params)
 
     def evaluate(self, expression):
         """The value of a JavaScript expression in the page (awaited)."""
@@ -194,27 +274,3 @@ class Browser:
         """The page's time spent running script and tasks so far."""
         metrics = {m["name"]: m["value"] for m in self.page("Performance.getMetrics")["metrics"]}
         return metrics["TaskDuration"]
-
-    def close(self):
-        if getattr(self, "loop", None) is not None:
-            try:
-                self.call("Browser.close")
-            except Exception:
-                pass
-            self.reader.cancel()
-            try:
-                self.run(self.socket.close())
-            except Exception:
-                pass
-            self.loop.close()
-            self.loop = None
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.server.shutdown()
-        self.server.server_close()
-        shutil.rmtree(self.profile, ignore_errors=True)
