@@ -14,7 +14,7 @@ const PROGRAMS = [
     line: 'A turn-based role-playing game of jumps and lairs on a 40 x 25 screen',
     keys: 'Arrows jump; S search, C cast, P potion, H hero, L load, / unstick, ' +
           'Esc save and quit; menus by their letters, Space to go on',
-    bar: 'Arrows jump · S C P H L · Esc save · Space go on · F1 keys' },
+    bar: 'Arrows · S C P H L · Esc save · F1 keys' },
   { name: 'sodweave', module: 'effects', ...EFFECT,
     line: 'Sky and meadow bands on an 80 x 43 text screen' },
   { name: 'tidecell', module: 'effects', ...EFFECT,

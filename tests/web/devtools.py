@@ -29,6 +29,10 @@ NAMED_KEYS = {
     "Down": ("ArrowDown", "ArrowDown", 40, ""),
     "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
     "Right": ("ArrowRight", "ArrowRight", 39, ""),
+    "F1": ("F1", "F1", 112, ""),
+    # Ctrl+Break, as most browsers report it, and as some do.
+    "Cancel": ("Cancel", "Pause", 3, ""),
+    "Pause": ("Pause", "Pause", 19, ""),
 }
 
 
@@ -194,6 +198,26 @@ class Tab:
     def bring_to_front(self):
         self.page("Page.bringToFront")
 
+    def click(self, selector):
+        """A mouse click at the middle of the element, as a person clicks."""
+        box = self.evaluate("(() => { const r = document.querySelector(%s)"
+                            ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                            "r.y + r.height / 2]; })()" % json.dumps(selector))
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
+                      clickCount=1)
+
+    def screenshot(self, selector):
+        """The element as shown on the screen: width, height and RGBA bytes
+        (a PNG of the page's own pixels, decoded by the caller's decoder)."""
+        box = self.evaluate("(() => { const r = document.querySelector(%s)"
+                            ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"
+                            % json.dumps(selector))
+        shot = self.page("Page.captureScreenshot", format="png",
+                         clip={"x": box[0], "y": box[1], "width": box[2], "height": box[3],
+                               "scale": 1})
+        return base64.b64decode(shot["data"])
+
     def page(self, method, **params):
         return self.browser.call(method, session=self.session, **params)
 
@@ -234,7 +258,7 @@ class Tab:
 
     def type(self, script):
         """Presses the keys of a key script's text ({Enter}, {Right}, ...)."""
-        for token in re.findall(r"\{[A-Za-z]+\}|.", script, re.S):
+        for token in re.findall(r"\{[A-Za-z0-9]+\}|.", script, re.S):
             self.press(token[1:-1] if len(token) > 2 and token[0] == "{" else token)
 
     def canvas_pixels(self):
