@@ -214,7 +214,9 @@ function play(program, args, query) {
   // them).
   const typing = (target) => target.closest && target.closest('input, textarea, select');
   document.addEventListener('click', (e) => {
-    if (!typing(e.target) && !document.getElementById('saves').contains(e.target)) canvas.focus();
+    if (typing(e.target) || document.getElementById('saves').contains(e.target) ||
+        document.getElementById('touch').contains(e.target)) return;
+    canvas.focus();
   });
   document.addEventListener('keydown', (e) => {
     if (e.target === canvas || typing(e.target) || !module || e.key === 'Tab') return;
@@ -259,8 +261,24 @@ function play(program, args, query) {
     };
   }
 
+  // A run that has ended starts again on this.
+  let again = null;
+  Touch.show(document.getElementById('touch'), program, (key) => {
+    if (again) {
+      again();
+    } else if (module && document.body.dataset.state === 'running') {
+      if (key === 'Break') {
+        module.suiteKeyDown({ key: 'c', ctrlKey: true, altKey: false, metaKey: false,
+                              repeat: false, preventDefault() {} });
+      } else {
+        typeKey(module, key);
+      }
+    }
+  });
+
   let runs = 0;
   const start = () => {
+    again = null;
     ++runs;
     message.textContent = '';
     setState('running');
@@ -273,17 +291,20 @@ function play(program, args, query) {
       message.textContent = text;
       setState('ended');
       // The last screen stays until a key or a click starts a fresh run.
-      const again = (e) => {
+      const onKey = (e) => {
         if (e.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta', 'Tab'].includes(e.key)) {
           return;
         }
         e.preventDefault();
-        canvas.removeEventListener('keydown', again);
-        canvas.removeEventListener('mousedown', again);
+        again();
+      };
+      again = () => {
+        canvas.removeEventListener('keydown', onKey);
+        canvas.removeEventListener('mousedown', onKey);
         start();
       };
-      canvas.addEventListener('keydown', again);
-      canvas.addEventListener('mousedown', again);
+      canvas.addEventListener('keydown', onKey);
+      canvas.addEventListener('mousedown', onKey);
       canvas.focus();
     };
     module = {

@@ -191,9 +191,7 @@ class Tab:
         """A screen of this size (CSS pixels), optionally a touch phone."""
         self.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=touch)
-        if touch:
-            self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-            self.page("Emulation.setEmitTouchEventsForMouse", enabled=True)
+        self.page("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
 
     def bring_to_front(self):
         self.page("Page.bringToFront")

@@ -3,6 +3,7 @@ program whatever was clicked and are never taken from the browser without
 need, F1 shows the key list, and the picture's pixels are even."""
 
 import asyncio
+import json
 import os
 import tempfile
 import time
@@ -223,6 +224,86 @@ class EvenPixels(unittest.TestCase, pages.PageChecks):
             self.assertEqual(runs_of(column(shown, shown_width, shown_height, 3 * x + 1)),
                              [3 * n for n in want], "column %d" % x)
         self.assertGreater(strokes, 200)
+
+
+class TouchPhone(unittest.TestCase, pages.PageChecks):
+    """A 390 x 844 phone with a touch screen and a soft keyboard."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = devtools.Browser(pages.SITE)
+        cls.browser.tab.emulate(390, 844, touch=True, scale=3)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def tap(self, selector):
+        tab = self.browser.tab
+        box = tab.evaluate("(() => { const r = document.querySelector(%s)"
+                           ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                           "r.y + r.height / 2]; })()" % json.dumps(selector))
+        tab.page("Input.dispatchTouchEvent", type="touchStart",
+                 touchPoints=[{"x": box[0], "y": box[1]}])
+        tab.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def tap_keys(self, keys):
+        for key in keys:
+            self.tap('#touch button[data-key="%s"]' % key)
+
+    def test_a_hero_is_named_walks_to_town_and_is_saved_by_touch(self):
+        tab = self.browser.tab
+        self.open_game(tab, 7)
+        self.assertFalse(tab.evaluate("document.getElementById('touch').hidden"))
+        # A tap on the picture keeps the keys with the game.
+        self.tap("#canvas")
+        self.assertEqual(tab.evaluate("document.activeElement.id"), "canvas")
+        # The name, from the soft keyboard into the text field.
+        self.tap("#type")
+        self.assertEqual(tab.evaluate("document.activeElement.id"), "type")
+        tab.page("Input.insertText", text="Bob")
+        self.tap_keys(["Enter"])
+        self.settled(tab)
+        # The walk back to town, by the arrows and Space on the screen.
+        self.tap_keys(["ArrowRight", " ", "ArrowRight", " ", "ArrowDown", " ", "ArrowLeft", " "])
+        self.settled(tab)
+        folder = self.native_folder()
+        walked = runs.GAME_START + "{Right} {Right} {Down} {Left} "
+        self.same_picture(tab.canvas_pixels(), self.native_run(folder, 7, walked, "walk"))
+        # Esc, Y and a name save the game; the soft keyboard's Enter ends it.
+        self.tap_keys(["Escape", "Y"])
+        self.tap("#type")
+        tab.page("Input.insertText", text="hero")
+        tab.page("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13)
+        tab.page("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13)
+        self.settled(tab)
+        self.same_picture(tab.canvas_pixels(),
+                          self.native_run(folder, 7, pages.save_as("hero"), "save"))
+        with open(os.path.join(folder, "hero.sav"), "rb") as f:
+            self.assertEqual(self.stored(tab), {"hero.sav": f.read()})
+
+    def test_each_program_has_its_keys_on_the_screen(self):
+        tab = self.browser.tab
+        for program, keys in (("tarnhollow", {"Escape", "ArrowUp", " ", "Enter", "Y", "N", "L"}),
+                              ("snowcells", {"Break", "F1"}), ("glarebloom", {" ", "F1"}),
+                              ("winglow", {"Escape"})):
+            with self.subTest(program=program):
+                tab.open("?program=" + program)
+                got = set(tab.evaluate("Array.from(document.querySelectorAll('#touch button'), "
+                                       "b => b.dataset.key)"))
+                self.assertLessEqual(keys, got)
+
+    def test_the_break_key_stops_an_effect(self):
+        tab = self.browser.tab
+        tab.open("?program=cinderpit&dump=1")
+        tab.wait_for("document.body.dataset.state === 'running'")
+        time.sleep(0.3)
+        self.tap_keys(["Break"])
+        tab.wait_for("document.body.dataset.state === 'ended'")
+        dump = tab.evaluate("document.getElementById('dump').textContent")
+        self.assertIn("*Break*", "".join(runs.screen_text(dump)))
 
 
 if __name__ == "__main__":
