@@ -202,7 +202,13 @@ function play(program, args, query) {
   let module = null;
 
   // The picture's scale follows the room it has and the picture's size.
-  const fit = () => fitPicture(canvas, screen);
+  const fit = () => {
+    // When the first picture came, for whoever measures the start.
+    if (canvas.width && !document.body.dataset.firstPicture) {
+      document.body.dataset.firstPicture = String(Math.round(performance.now()));
+    }
+    fitPicture(canvas, screen);
+  };
   new ResizeObserver(fit).observe(screen);
   new MutationObserver(fit).observe(canvas, { attributes: true,
                                                attributeFilter: ['width', 'height'] });
@@ -356,6 +362,13 @@ function play(program, args, query) {
     setState('ended');
   });
 }
+
+// A program that ends while it is resumed from a wait (a flare's turn to
+// the browser, a key) unwinds with emscripten's ExitStatus through the
+// wait's promise. Its status has reached onExit already: it is no error.
+window.addEventListener('unhandledrejection', (e) => {
+  if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+});
 
 const query = new URLSearchParams(location.search);
 if (query.has('program')) {

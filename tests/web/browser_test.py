@@ -157,6 +157,22 @@ class Page(unittest.TestCase):
                 # Nothing was started.
                 self.assertIsNone(self.browser.evaluate("document.body.dataset.runs || null"))
 
+    def test_no_program_leaves_an_error_in_the_console(self):
+        # Each program started and ended as a player ends it.
+        for program, key, ctrl in (("tarnhollow&seed=7&keys=Bob{Enter}RY%20x", None, False),
+                                   ("snowcells", "c", True), ("glarebloom", "x", False),
+                                   ("winglow", "Esc", False)):
+            with self.subTest(program=program):
+                self.browser.tab.errors.clear()
+                self.browser.open("?program=" + program)
+                self.browser.wait_for("document.body.dataset.state === 'running'")
+                time.sleep(0.3)
+                if key:
+                    self.browser.press(key, ctrl=ctrl)
+                self.browser.wait_for("document.body.dataset.state === 'ended'")
+                time.sleep(0.3)
+                self.assertEqual(self.browser.tab.errors, [])
+
     # The picture each program starts with: its screen's own pixel size.
     SIZES = {"tarnhollow": (320, 200), "glarebloom": (320, 200), "winglow": (320, 240),
              "cinderpit": (640, 400), "sodweave": (640, 344), "tidecell": (640, 344),

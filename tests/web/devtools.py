@@ -121,6 +121,18 @@ class Browser:
         """Dialogs the page opens are written down; the question before
         leaving a page ("beforeunload") is answered "leave" unless the tab
         wants to answer itself."""
+        if message["method"] in ("Runtime.exceptionThrown", "Log.entryAdded"):
+            for tab in self.tabs:
+                if tab.session == message.get("sessionId"):
+                    params = message["params"]
+                    if message["method"] == "Runtime.exceptionThrown":
+                        tab.stacks.append(params["exceptionDetails"].get("stackTrace"))
+                        tab.errors.append(params["exceptionDetails"].get("exception", {})
+                                          .get("description") or params["exceptionDetails"]["text"])
+                    elif params["entry"]["level"] == "error":
+                        tab.errors.append(params["entry"]["text"] + " " +
+                                          params["entry"].get("url", ""))
+            return
         if message["method"] != "Page.javascriptDialogOpening":
             return
         for tab in self.tabs:
@@ -178,6 +190,9 @@ class Tab:
         self.browser = browser
         self.dialogs = []
         self.hold_dialogs = False
+        # Uncaught exceptions and the browser's own errors (a missing file).
+        self.errors = []
+        self.stacks = []
         target = browser.call("Target.createTarget", url="about:blank")["targetId"]
         self.target = target
         self.session = browser.call("Target.attachToTarget", targetId=target,
@@ -186,6 +201,7 @@ class Tab:
         self.page("Page.enable")
         self.page("Runtime.enable")
         self.page("Performance.enable")
+        self.page("Log.enable")
 
     def emulate(self, width, height, touch=False, scale=1):
         """A screen of this size (CSS pixels), optionally a touch phone."""
