@@ -205,7 +205,11 @@ function play(program, args, query) {
   const fit = () => {
     // When the first picture came, for whoever measures the start.
     if (canvas.width && !document.body.dataset.firstPicture) {
-      document.body.dataset.firstPicture = String(Math.round(performance.now()));
+      document.body.dataset.firstPicture = 'soon';
+      // The frame that shows it.
+      requestAnimationFrame(() => {
+        document.body.dataset.firstPicture = String(Math.round(performance.now()));
+      });
     }
     fitPicture(canvas, screen);
   };

@@ -36,9 +36,27 @@ NAMED_KEYS = {
 }
 
 
+# A plain static page the server holds beside the site, to time the
+# site's start against (it notes the time of the frame that shows it).
+PLAIN_PAGE = (b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
+              b'<title>A plain page</title></head><body><p>A plain page.</p><script>'
+              b'requestAnimationFrame(() => { document.body.dataset.painted = performance.now(); });'
+              b'</script></body></html>')
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        if self.path != "/plain.html":
+            super().do_GET()
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(PLAIN_PAGE)))
+        self.end_headers()
+        self.wfile.write(PLAIN_PAGE)
 
 
 def serve(site):
