@@ -186,7 +186,7 @@ function typeKey(module, key) {
                         repeat: false, preventDefault() {} });
 }
 
-function play(program, args, query) {
+function play(program, args, query, shared) {
   document.getElementById('player').hidden = false;
   document.getElementById('name').textContent = program.name;
   document.getElementById('keys').textContent = program.bar;
@@ -200,6 +200,18 @@ function play(program, args, query) {
   };
   const keys = query.get('keys');
   let module = null;
+  // A shared run's keys, typed again once the game has started.
+  let replay = null;
+  if (program.saves) {
+    args.push('--record=' + Share.RECORDING);
+    if (shared) {
+      replay = Share.parse(shared);
+      if (replay && replay.seed !== null) {
+        args.splice(0, args.length, ...args.filter((a) => !a.startsWith('--seed=')),
+                    '--seed=' + replay.seed);
+      }
+    }
+  }
 
   // The picture's scale follows the room it has and the picture's size.
   const fit = () => {
@@ -249,6 +261,51 @@ function play(program, args, query) {
     e.preventDefault();
     e.returnValue = '';
   });
+
+  // Share: a link that replays this run so far.
+  if (program.saves) {
+    const button = document.getElementById('share');
+    button.hidden = false;
+    button.onclick = async () => {
+      if (!module || !module.FS) return;
+      const link = await Share.link(module, program.name);
+      document.body.dataset.shareLink = link;
+      const field = element('input', { type: 'text', readOnly: true, value: link,
+                                        id: 'share-link' });
+      message.replaceChildren('A link that replays this run: ', field);
+      field.select();
+      if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    };
+  }
+  // While a shared run is replayed the player's keys wait.
+  let replaying = false;
+  window.addEventListener('keydown', (e) => {
+    if (!replaying || e.key === 'Tab' || /^F([2-9]|1[0-2])$/.test(e.key) || e.ctrlKey) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }, true);
+  const replayKeys = async () => {
+    replaying = true;
+    document.body.dataset.replay = 'running';
+    const total = replay.keys.length;
+    for (let i = 0; i < total; ++i) {
+      message.textContent = 'Replaying the shared run: key ' + (i + 1) + ' of ' + total;
+      await new Promise((resolve) => setTimeout(resolve, Share.PACE_MS));
+      if (document.body.dataset.state !== 'running') break;
+      const key = replay.keys[i];
+      if (key === 'Break') {
+        module.suiteKeyDown({ key: 'c', ctrlKey: true, altKey: false, metaKey: false,
+                              repeat: false, preventDefault() {} });
+      } else {
+        typeKey(module, key);
+      }
+    }
+    replaying = false;
+    document.body.dataset.replay = 'done';
+    if (document.body.dataset.state === 'running') {
+      message.textContent = 'The shared run is replayed: the keys are yours now.';
+    }
+  };
 
   // The game's list of saves, opened from the bar.
   const panel = document.getElementById('saves');
@@ -359,6 +416,16 @@ function play(program, args, query) {
     const started = window['start_' + program.module](module);
     if (started && started.catch) started.catch(() => {});
     document.body.dataset.runs = String(runs);
+    // A shared run is replayed once, in the first run.
+    if (replay && runs === 1) {
+      if (replay.keys) {
+        const wait = setInterval(() => {
+          if (!module.suiteKeyDown) return;
+          clearInterval(wait);
+          replayKeys();
+        }, 20);
+      }
+    }
   };
   setState('loading');
   loadScript(program.module + '.js').then(start, (error) => {
@@ -377,8 +444,11 @@ window.addEventListener('unhandledrejection', (e) => {
 const query = new URLSearchParams(location.search);
 if (query.has('program')) {
   const asked = Query.commandLine(PROGRAMS, query);
-  if (asked.refused) showList(asked.refused);
-  else play(asked.program, asked.args, query);
+  if (asked.refused) {
+    showList(asked.refused);
+  } else {
+    Share.fromLink().then((shared) => play(asked.program, asked.args, query, shared));
+  }
 } else {
   showList();
 }

@@ -306,5 +306,50 @@ class TouchPhone(unittest.TestCase, pages.PageChecks):
         self.assertIn("*Break*", "".join(runs.screen_text(dump)))
 
 
+class Sharing(unittest.TestCase, pages.PageChecks):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = devtools.Browser(pages.SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def test_a_shared_link_replays_the_run_then_hands_over_the_keys(self):
+        # A game without a seed in the query: the link carries the one it drew.
+        a = self.browser.tab
+        a.open("?program=tarnhollow")
+        self.settled(a)
+        played = self.play(a, runs.GAME_START + "{Right} {Down} {Left} ")
+        a.click("#share")
+        a.wait_for("!!document.body.dataset.shareLink")
+        link = a.evaluate("document.body.dataset.shareLink")
+        self.assertRegex(link, r"\?program=tarnhollow#run=[A-Za-z0-9_-]+$")
+        self.assertEqual(a.evaluate("document.getElementById('share-link').value"), link)
+        b = self.browser.new_tab()
+        self.addCleanup(lambda: self.browser.call("Target.closeTarget", targetId=b.target))
+        b.page("Page.navigate", url=link)
+        b.wait_for("!!document.body && document.body.dataset.replay === 'running'")
+        b.wait_for("document.body.dataset.replay === 'done'", timeout=60)
+        self.settled(b)
+        record = "suiteModule.FS.readFile('/record.txt', {encoding: 'utf8'})"
+        self.assertEqual(b.evaluate(record), a.evaluate(record))
+        folder = self.native_folder()
+        with open(os.path.join(folder, "rec.keys"), "w") as f:
+            f.write(a.evaluate(record))
+        native = runs.native("tarnhollow", ["--display=headless", "--keys=rec.keys",
+                                            "--screenshot=rec.png"], cwd=folder)
+        self.assertEqual(native.returncode, 0, native.stderr)
+        want = pages.png_pixels(os.path.join(folder, "rec.png"))
+        self.same_picture(played, want)
+        self.same_picture(b.canvas_pixels(), played)
+        self.assertEqual(b.evaluate(record), a.evaluate(record))
+        self.assertIn("the keys are yours", b.evaluate(
+            "document.getElementById('message').textContent"))
+        # The keyboard is the player's from there.
+        self.play(b, "H")
+        self.assertTrue(b.evaluate(record).endswith(" H"), b.evaluate(record))
+
+
 if __name__ == "__main__":
     unittest.main()

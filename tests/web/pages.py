@@ -95,8 +95,14 @@ class PageChecks:
 
     def same_picture(self, got, want):
         self.assertEqual(got[:2], want[:2])
-        differ = sum(1 for i in range(0, len(want[2]), 4) if got[2][i:i + 4] != want[2][i:i + 4])
-        self.assertEqual(differ, 0, "%d of %d pixels differ" % (differ, len(want[2]) // 4))
+        width = want[0]
+        differ = [i // 4 for i in range(0, len(want[2]), 4) if got[2][i:i + 4] != want[2][i:i + 4]]
+        where = ""
+        if differ:
+            xs, ys = [i % width for i in differ], [i // width for i in differ]
+            where = ", within x %d-%d, y %d-%d" % (min(xs), max(xs), min(ys), max(ys))
+        self.assertEqual(len(differ), 0, "%d of %d pixels differ%s" % (
+            len(differ), len(want[2]) // 4, where))
 
     @staticmethod
     def settled(tab):
