@@ -17,7 +17,6 @@ struct Frame {
   int width = 0, height = 0;
   bool active = false;
   int framesDrawn = 0;
-  std::vector<uint8_t> rgba;
   // The frames averaged since the browser last painted (unless --flicker),
   // as the console's canvas and the desktop frame do it, so that the flare
   // does not strobe.
@@ -25,6 +24,8 @@ struct Frame {
   std::vector<uint32_t> pixels;
   std::string failure;
   std::string notice;  // the canvas never cuts the picture down: always empty
+  bool keyListShown = false;
+  std::vector<uint32_t> overlay;  // the picture with the key list over it
 };
 
 Frame frame;
@@ -66,19 +67,30 @@ const std::string& ScreenNotice() {
 
 int PresentFrame(const int32_t* buffer) {
   if (!frame.active) return 0;
-  while (const auto press = web_canvas::nextKeyPress())
+  // F1 shows the keys over the picture, and any key but Escape closes them.
+  while (const auto press = web_canvas::nextKeyPress()) {
     if (press->name == "Escape" || press->name == "Esc") EndByUser();
+    frame.keyListShown = !frame.keyListShown && press->name == "F1" && !frame.settings.keys.empty();
+  }
   const auto* pixels = reinterpret_cast<const uint32_t*>(buffer);
   if (!frame.settings.flicker) {
     frame.pixels.assign(pixels, pixels + static_cast<size_t>(frame.width) * frame.height);
     frame.blend.add(frame.pixels);
     pixels = frame.blend.take().data();
   }
-  web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height, frame.rgba);
+  if (frame.keyListShown) {
+    int width = 0, height = 0;
+    pc::drawKeyListOver(frame.settings.keys, pixels, frame.width, frame.height, frame.overlay,
+                        width, height);
+    web_canvas::paint(frame.overlay.data(), width, height, 0, height);
+  } else {
+    web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height);
+  }
   ++frame.framesDrawn;
-  // The desktop frame yields the processor once a frame; here the browser
-  // gets its turn, paints, and hands over the keys.
-  web_canvas::yieldToBrowser();
+  // As the desktop frame waits for the display's refresh, this waits for
+  // the browser's next animation frame, which paints it and hands over the
+  // keys.
+  web_canvas::awaitAnimationFrame();
   return 1;
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "console/key_list.h"
 #include "winglow/rows.h"
 
 namespace winglow {
@@ -26,6 +28,12 @@ struct ScreenSettings {
   // with the one before, so the black frames between drawn ones do not
   // strobe.
   bool flicker = false;
+  // The keys F1 shows over the picture in a window (console/key_list.h);
+  // the window's title says "F1: keys" when there are any.
+  pc::KeyList keys;
+  // F12 in a window saves the picture and returns what to tell the user,
+  // which the title shows for a few seconds; unset: F12 does nothing.
+  std::function<std::string()> screenshot;
 };
 void ConfigureScreen(const ScreenSettings& settings);
 
@@ -45,9 +53,10 @@ const std::string& ScreenFailure();
 const std::string& ScreenNotice();
 // 1, or 0 when the output could not be locked. Pumps the events first, so
 // it may close the screen and throw ScreenClosed. A window is drawn at most
-// once per display refresh: with vsync where the renderer offers it, else
-// paced to 60 Hz; the call waits for its turn (the motion follows the timer,
-// not the number of frames).
+// once per display refresh: with vsync where a graphics card offers it, else
+// paced to the display's refresh rate; the call waits for its turn (the
+// motion follows the timer, not the number of frames). A window that cannot
+// be seen, or is out of focus, is not drawn, and the call waits a refresh.
 int PresentFrame(const int32_t* buffer);
 // Releases everything in reverse order; safe to call when closed.
 void CloseScreen();

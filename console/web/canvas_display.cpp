@@ -35,20 +35,38 @@ CanvasDisplay::~CanvasDisplay() {
 void CanvasDisplay::present(const ScreenModel& screen) {
   const RowSpan rows = picture_.update(screen);
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
-    blend_.add(picture_.pixels());
-    blendPending_ = true;
+    // A frame presented again is no new frame.
+    if (blend_.add(picture_.pixels())) blendPending_ = true;
     return;
   }
   if (blendPending_) {
     blend_.reset();
     blendPending_ = false;
-    web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), 0,
-                      picture_.height(), rgba_);
+    paint(picture_.pixels(), 0, picture_.height());
     return;
   }
   if (rows.empty()) return;
-  web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), rows.first,
-                    rows.end, rgba_);
+  paint(picture_.pixels(), rows.first, rows.end);
+}
+
+void CanvasDisplay::paint(const std::vector<uint32_t>& pixels, int first, int end) {
+  lastPainted_ = &pixels;
+  if (!keyList_) {
+    web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), first, end);
+    return;
+  }
+  int width = 0, height = 0;
+  drawKeyListOver(*keyList_, pixels.data(), picture_.width(), picture_.height(), overlaid_, width,
+                  height);
+  web_canvas::paint(overlaid_.data(), width, height, 0, height);
+}
+
+void CanvasDisplay::showKeyList(const KeyList* keys) {
+  keyList_ = keys;
+  const std::vector<uint32_t>& pixels =
+      lastPainted_ && lastPainted_->size() == picture_.pixels().size() ? *lastPainted_
+                                                                       : picture_.pixels();
+  if (!pixels.empty()) paint(pixels, 0, picture_.height());
 }
 
 void CanvasDisplay::paintBlend() {
@@ -56,8 +74,7 @@ void CanvasDisplay::paintBlend() {
   blendPending_ = false;
   const std::vector<uint32_t>& pixels = blend_.take();
   if (pixels.size() != picture_.pixels().size()) return;
-  web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), 0, picture_.height(),
-                    rgba_);
+  paint(pixels, 0, picture_.height());
 }
 
 void CanvasDisplay::finish(const ScreenModel& screen) {

@@ -14,6 +14,7 @@
 #include "console/picture.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
+#include "sdl_video/display_pace.h"
 #include "sdl_video/event_wait.h"
 
 namespace pc::window {
@@ -23,7 +24,7 @@ struct ThreadUsage {
   long sleeps = 0;
 };
 
-class SdlDisplay final : public Display {
+class SdlDisplay final : public BackEnd {
  public:
   // Null, with the reason in `error`, when SDL can give no window.
   static std::unique_ptr<SdlDisplay> open(const WindowOptions& options, std::string& error);
@@ -36,6 +37,7 @@ class SdlDisplay final : public Display {
   void finish(const ScreenModel& screen) override;
   void keepLastScreen() override { keepLastScreen_ = true; }
   void setHint(const std::string& hint) override;
+  void showKeyList(const KeyList* keys) override;
 
   bool fullscreen() const;
   void setFullscreen(bool on);
@@ -56,9 +58,13 @@ class SdlDisplay final : public Display {
   void markChanged(RowSpan rows);
   void reloadTextures();
   void upload();
+  // The picture last sent to the window with the key list over it, into
+  // the overlay texture.
+  void refreshOverlay();
   void compose();
-  // Shows the picture now, or when drawing has been slow, once enough time
-  // has passed since the last time.
+  // Shows the picture once the display's next refresh has come, or when
+  // drawing has been slow, once enough time has passed since the last
+  // time; never while the window cannot be seen.
   void drawIfDue();
   void draw();
 
@@ -79,6 +85,14 @@ class SdlDisplay final : public Display {
   std::string hintText_;
   SDL_Texture* hint_ = nullptr;
   Size hintSize_;
+  // While F1's list is shown: the list, and the picture with it drawn over
+  // (console/key_list.h), which the window shows instead of the picture.
+  const KeyList* keyList_ = nullptr;
+  SDL_Texture* overlay_ = nullptr;
+  Size overlaySize_;
+  std::vector<uint32_t> overlaid_;
+  // The pixels last sent to the window: the picture's or the blend's.
+  const std::vector<uint32_t>* lastSent_ = nullptr;
   // Full screen made by moving the window over the screen (no window
   // manager), and where the window was before.
   bool coveringScreen_ = false;
@@ -91,6 +105,8 @@ class SdlDisplay final : public Display {
   // Painted frames (the flare) go to the window blended.
   FrameBlend blend_;
   bool blendPending_ = false;
+  // Draws at most one a refresh of the display.
+  sdl_video::DrawPace pace_;
   Uint64 lastDraw_ = 0;
   ThreadUsage lastDrawUsage_;
   double drawSeconds_ = 0;  // a running average of what one draw costs

@@ -326,6 +326,16 @@ class Tab:
         })()""" % data)
         return found[0], found[1], base64.b64decode(found[2])
 
+    def hide(self):
+        """Puts another tab in front of the page, which is then hidden."""
+        self.cover = self.browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.browser.call("Target.activateTarget", targetId=self.cover)
+
+    def show(self):
+        """Brings the page to the front again."""
+        self.browser.call("Target.activateTarget", targetId=self.target)
+        self.browser.call("Target.closeTarget", targetId=self.cover)
+
     def script_seconds(self):
         """The page's time spent running script and tasks so far."""
         metrics = {m["name"]: m["value"] for m in self.page("Performance.getMetrics")["metrics"]}
