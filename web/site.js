@@ -33,7 +33,7 @@ const PROGRAMS = [
     keys: 'Any key stops it', bar: 'Any key stops it · F1 keys' },
   { name: 'winglow', module: 'winglow', options: ['time', 'frames', 'flicker'],
     line: 'A lens flare swinging around the centre of a 320 x 240 picture',
-    keys: 'Escape stops it', bar: 'Esc stops it' },
+    keys: 'Escape stops it', bar: 'Esc stops it · F1 keys' },
 ];
 
 // Where the page is, for the tests: "list", "loading", "running", "ended".
@@ -291,6 +291,11 @@ function play(program, args, query, shared) {
     for (let i = 0; i < total; ++i) {
       message.textContent = 'Replaying the shared run: key ' + (i + 1) + ' of ' + total;
       await new Promise((resolve) => setTimeout(resolve, Share.PACE_MS));
+      // Each key once the game waits for it: one that came while it
+      // computes would be dropped, as the game drops keys pressed then.
+      while (document.body.dataset.state === 'running' && !module.suiteWaiting) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
       if (document.body.dataset.state !== 'running') break;
       const key = replay.keys[i];
       if (key === 'Break') {

@@ -16,7 +16,7 @@ const Touch = (() => {
     },
     effect: { keys: [['Break', 'Break'], ['F1', 'Keys']] },
     glarebloom: { keys: [[' ', 'Any key'], ['F1', 'Keys']] },
-    winglow: { keys: [['Escape', 'Esc']] },
+    winglow: { keys: [['Escape', 'Esc'], ['F1', 'Keys']] },
   };
 
   function wanted() {

@@ -230,7 +230,8 @@ class Page(unittest.TestCase):
             with self.subTest(program=program):
                 self.browser.tab.errors.clear()
                 self.browser.open("?program=" + program)
-                self.browser.wait_for("document.body.dataset.state === 'running'")
+                # The game's key script may be played out already.
+                self.browser.wait_for("['running', 'ended'].includes(document.body.dataset.state)")
                 time.sleep(0.3)
                 if key:
                     self.browser.press(key, ctrl=ctrl)

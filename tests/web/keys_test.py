@@ -122,7 +122,7 @@ class Keys(unittest.TestCase, pages.PageChecks):
 
     def test_f1_shows_the_key_list_and_the_program_never_sees_it(self):
         for program, ready in (("tarnhollow&seed=7", None), ("snowcells", None),
-                               ("glarebloom&frames=100000", None)):
+                               ("glarebloom&frames=100000", None), ("winglow", None)):
             with self.subTest(program=program):
                 tab = self.browser.tab
                 tab.open("?program=" + program)
@@ -247,8 +247,11 @@ class TouchPhone(unittest.TestCase, pages.PageChecks):
                  touchPoints=[{"x": box[0], "y": box[1]}])
         tab.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
-    def tap_keys(self, keys):
+    def tap_keys(self, keys, game=True):
+        # One at a time, each once the game waits for a key.
         for key in keys:
+            if game:
+                self.settled(self.browser.tab)
             self.tap('#touch button[data-key="%s"]' % key)
 
     def test_a_hero_is_named_walks_to_town_and_is_saved_by_touch(self):
@@ -300,7 +303,7 @@ class TouchPhone(unittest.TestCase, pages.PageChecks):
         tab.open("?program=cinderpit&dump=1")
         tab.wait_for("document.body.dataset.state === 'running'")
         time.sleep(0.3)
-        self.tap_keys(["Break"])
+        self.tap_keys(["Break"], game=False)
         tab.wait_for("document.body.dataset.state === 'ended'")
         dump = tab.evaluate("document.getElementById('dump').textContent")
         self.assertIn("*Break*", "".join(runs.screen_text(dump)))
@@ -328,6 +331,7 @@ class Sharing(unittest.TestCase, pages.PageChecks):
         self.assertEqual(a.evaluate("document.getElementById('share-link').value"), link)
         b = self.browser.new_tab()
         self.addCleanup(lambda: self.browser.call("Target.closeTarget", targetId=b.target))
+        b.bring_to_front()
         b.page("Page.navigate", url=link)
         b.wait_for("!!document.body && document.body.dataset.replay === 'running'")
         b.wait_for("document.body.dataset.replay === 'done'", timeout=60)

@@ -2,6 +2,7 @@
 canvas with, and waiting for a page's program to take its keys."""
 
 import os
+import re
 import shutil
 import struct
 import tempfile
@@ -106,16 +107,27 @@ class PageChecks:
 
     @staticmethod
     def settled(tab):
-        """Waits until the tab's program took every key and sleeps for the next."""
+        """Waits until the tab's program took every key and sleeps for the
+        next, and the browser painted its picture (at the next animation
+        frame)."""
         tab.wait_for("!!window.suiteModule && window.suiteModule.suiteWaiting === true && "
-                     "window.suiteModule.suiteEvents.length === 0")
+                     "window.suiteModule.suiteEvents.length === 0 && "
+                     "!window.suiteModule.suitePaintDue")
 
     def open_game(self, tab, seed):
+        tab.bring_to_front()
         tab.open("?program=tarnhollow&seed=%d" % seed)
         self.settled(tab)
 
     def play(self, tab, keys):
-        tab.type(keys)
+        """Types the keys one at a time, each once the program waits for it
+        (a key that comes while the game computes is dropped, as on the PC,
+        by the game's discard of pending keys); returns the picture then."""
+        # A person types at the tab in front; a hidden one paints nothing.
+        tab.bring_to_front()
+        for token in re.findall(r"\{[A-Za-z0-9]+\}|.", keys, re.S):
+            self.settled(tab)
+            tab.type(token)
         self.settled(tab)
         return tab.canvas_pixels()
 
