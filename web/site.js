@@ -446,6 +446,16 @@ window.addEventListener('unhandledrejection', (e) => {
   if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
 });
 
+// The site kept for offline play (sw.js), once the page has started, so
+// that it never slows the start.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  window.addEventListener('load', () => {
+    setTimeout(() => navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.warn('the site is not kept for offline play: ' + error.message);
+    }), 1000);
+  });
+}
+
 const query = new URLSearchParams(location.search);
 if (query.has('program')) {
   const asked = Query.commandLine(PROGRAMS, query);

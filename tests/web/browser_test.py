@@ -239,6 +239,31 @@ class Page(unittest.TestCase):
                 time.sleep(0.3)
                 self.assertEqual(self.browser.tab.errors, [])
 
+    def test_the_site_installs_and_plays_offline(self):
+        self.browser.open("")
+        manifest = self.browser.page("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        self.assertIn('"icons"', manifest["data"])
+        self.assertEqual(self.browser.evaluate(
+            "document.querySelector('link[rel=icon]').getAttribute('href')"), "favicon.svg")
+        # The service worker keeps the site once the page has started.
+        self.browser.wait_for("!!navigator.serviceWorker.controller", timeout=60)
+        self.browser.wait_for("caches.open('suite-site').then(c => c.keys()).then(k => "
+                              "k.some(r => r.url.endsWith('/winglow.wasm')))", timeout=60)
+        self.browser.page("Network.enable")
+        self.browser.page("Network.emulateNetworkConditions", offline=True, latency=0,
+                          downloadThroughput=-1, uploadThroughput=-1)
+        try:
+            for program, width in (("snowcells", 640), ("tarnhollow&seed=7", 320)):
+                with self.subTest(program=program):
+                    self.browser.open("?program=" + program)
+                    self.browser.wait_for("document.body.dataset.state === 'running' && "
+                                          "document.getElementById('canvas').width === %d"
+                                          % width)
+        finally:
+            self.browser.page("Network.emulateNetworkConditions", offline=False, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+
     # The picture each program starts with: its screen's own pixel size.
     SIZES = {"tarnhollow": (320, 200), "glarebloom": (320, 200), "winglow": (320, 240),
              "cinderpit": (640, 400), "sodweave": (640, 344), "tidecell": (640, 344),
