@@ -27,6 +27,7 @@
 #endif
 #include "host/dump.h"
 #include "host/key_file.h"
+#include "host/saver_role.h"
 #include "host/say.h"
 #include "host/screenshot.h"
 
@@ -87,7 +88,9 @@ void onHeadlessSignal(int sig) {
   signal(sig, SIG_DFL);
 }
 
-std::unique_ptr<pc::Display> headlessDisplay() {
+}  // namespace
+
+CaughtSignals catchSignals() {
   for (int sig : {SIGINT, SIGTERM}) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
@@ -98,8 +101,15 @@ std::unique_ptr<pc::Display> headlessDisplay() {
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
+  return {&gBreakSignal, &gEndSignal};
+}
+
+namespace {
+
+std::unique_ptr<pc::Display> headlessDisplay() {
+  const CaughtSignals caught = catchSignals();
   return std::make_unique<pc::HeadlessDisplay>(
-      pc::HeadlessDisplay::Interrupts{&gBreakSignal, &gEndSignal});
+      pc::HeadlessDisplay::Interrupts{caught.breakRaised, caught.endRaised});
 }
 
 bool graphicalDesktop() {
@@ -111,6 +121,13 @@ bool graphicalDesktop() {
 std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOptions& options) {
   std::string error;
   pc::WindowOptions window{info.name, options.scale, options.fullscreen, options.flicker};
+  // A screen saver's program draws into the window it is given, or nowhere.
+  if (const auto target = saverTarget(options, std::getenv("XSCREENSAVER_WINDOW"))) {
+    const CaughtSignals caught = catchSignals();
+    window.saver = pc::SaverWindow{target->window, caught.breakRaised, caught.endRaised};
+    if (auto d = loadWindowDisplay(window, error)) return d;
+    throw Failure{error};
+  }
   switch (options.display) {
     case DisplayKind::Headless:
       return headlessDisplay();
@@ -191,12 +208,18 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
         throw Failure{"cannot write the recording " + options.recordFile + ": " +
                       std::strerror(errno)};
     }
+    if (const std::string refusal = saverRefusal(options); !refusal.empty()) throw Failure{refusal};
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
+#if SUITE_HAS_WEB
+    const bool saver = false;
+#else
+    const bool saver = saverTarget(options, std::getenv("XSCREENSAVER_WINDOW")).has_value();
+#endif
     // F1 shows the program's keys over the picture where a player sees it.
     std::unique_ptr<pc::Display> keyHelp;
     pc::Display* seen = backEnd.get();
-    if (backEnd->seenByAPerson() && !info.helpEpilogue.empty()) {
+    if (backEnd->seenByAPerson() && !saver && !info.helpEpilogue.empty()) {
       keyHelp = std::make_unique<pc::KeyHelp>(*backEnd, info.helpEpilogue);
       seen = keyHelp.get();
     }
@@ -230,6 +253,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       pc::Console console(display, clock);
       random = &console.random();
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
+      if (info.usesPasses) console.setSpeed(effectSpeed(options, saver));
       try {
         program(console, run);
       } catch (const pc::ProgramEnd& end) {

@@ -9,6 +9,7 @@
 
 #include "console/font.h"
 #include "console/window/events.h"
+#include "sdl_video/foreign_window.h"
 #include "sdl_video/video_driver.h"
 #include "sdl_video/window_manager.h"
 
@@ -54,7 +55,11 @@ bool openGlWithoutCard(SDL_Renderer* renderer) {
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::string& error) {
   std::unique_ptr<SdlDisplay> d(new SdlDisplay);
   d->flicker_ = options.flicker;
+  d->saver_ = options.saver;
   sdl_video::preferVisibleVideoDrivers();
+  // SDL keeps a screen saver from starting while its video runs; a screen
+  // saver's own program must not hold it off.
+  if (d->saver_) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Sharp pixels, and presenting never waits for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -71,6 +76,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     error = sdl_video::explainNoWindow(false, "no graphical display");
     return nullptr;
   }
+  if (d->saver_) return d->adoptSaverWindow(*d->saver_, error) ? std::move(d) : nullptr;
 
   std::string notice;
   const sdl_video::WindowSize size =
@@ -126,7 +132,8 @@ SdlDisplay::~SdlDisplay() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (hint_) SDL_DestroyTexture(hint_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_ && saver_) sdl_video::releaseWindow(window_);
+  if (window_ && !saver_) SDL_DestroyWindow(window_);
   if (videoStarted_) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -256,7 +263,7 @@ void SdlDisplay::present(const ScreenModel& screen) {
 void SdlDisplay::finish(const ScreenModel& screen) {
   present(screen);
   if (redrawPending_) draw();
-  if (keepLastScreen_ && !closedByUser_) waitForDismissal();
+  if (keepLastScreen_ && !closedByUser_ && !saver_) waitForDismissal();
 }
 
 void SdlDisplay::waitForDismissal() {
@@ -347,6 +354,10 @@ void SdlDisplay::drawIfDue() {
                             ? 0.0
                             : std::max(0.0, wall - (now.cpuSeconds - lastDrawUsage_.cpuSeconds));
   if (wall < kLongestWait && kShareOfTime * wall + asleep < drawSeconds_) return;
+  // Nobody watches a screen saver closely: a steady, lower rate keeps the
+  // machine idle (a flare's frames in between are blended in).
+  constexpr double kSaverDrawInterval = 1.0 / 15;
+  if (saver_ && wall < kSaverDrawInterval) return;
   draw();
 }
 
@@ -379,6 +390,7 @@ std::vector<uint32_t> SdlDisplay::capture(Size& size) {
 bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
   bool delivered = false;
   for (const Action& a : translateEvent(event)) {
+    if (!takes(a.kind)) continue;
     switch (a.kind) {
       case Action::Kind::Key:
         sink.keyPressed(a.key);
@@ -408,6 +420,7 @@ bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
 }
 
 void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
+  if (saver_ && saverSignalled(sink)) return;
   SDL_Event event;
   bool delivered = false;
   const auto drain = [&] {

@@ -1,0 +1,110 @@
+#include "sdl_video/foreign_window.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <cstdint>
+
+namespace sdl_video {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The X library that SDL opened is borrowed, not linked (see
+// window_manager.cpp).
+struct Xlib {
+  void* handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  ~Xlib() {
+    if (handle) dlclose(handle);
+  }
+  Xlib(const Xlib&) = delete;
+  Xlib& operator=(const Xlib&) = delete;
+  Xlib() = default;
+  template <class F>
+  F get(const char* name) const {
+    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+  }
+};
+
+bool onX(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+// The root window of the display SDL uses, through a connection of its own:
+// SDL gives its connection out only for a window, and there is none yet.
+unsigned long rootWindow(const Xlib& x) {
+  using Open = Display* (*)(const char*);
+  using Close = int (*)(Display*);
+  const auto open = x.get<Open>("XOpenDisplay");
+  const auto close = x.get<Close>("XCloseDisplay");
+  if (!open || !close) return 0;
+  Display* display = open(nullptr);
+  if (!display) return 0;
+  const unsigned long root = DefaultRootWindow(display);
+  close(display);
+  return root;
+}
+
+}  // namespace
+#endif
+
+SDL_Window* adoptWindow(unsigned long id, std::string& error) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") {
+    error = "a screen saver's window is an X window, and SDL's video is not on X";
+    return nullptr;
+  }
+  const Xlib x;
+  if (!x.handle) {
+    error = "the X library is not loaded";
+    return nullptr;
+  }
+  if (id == 0) id = rootWindow(x);
+  if (id == 0) {
+    error = "the root window cannot be found";
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+  if (!window) {
+    error = "cannot draw into the window " + std::to_string(id) + ": " + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SysWMinfo info;
+  using SelectInput = int (*)(Display*, Window, long);
+  using Flush = int (*)(Display*);
+  const auto selectInput = x.get<SelectInput>("XSelectInput");
+  const auto flush = x.get<Flush>("XFlush");
+  if (onX(window, info) && selectInput && flush) {
+    selectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask | ExposureMask);
+    flush(info.info.x11.display);
+  }
+  return window;
+#else
+  (void)id;
+  error = "a screen saver's window is an X window, and this build has no X";
+  return nullptr;
+#endif
+}
+
+void releaseWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  const Xlib x;
+  using Clear = int (*)(Display*, Window);
+  using Select = int (*)(Display*, Window, long);
+  using Flush = int (*)(Display*);
+  const auto clear = x.get<Clear>("XClearWindow");
+  const auto select = x.get<Select>("XSelectInput");
+  const auto flush = x.get<Flush>("XFlush");
+  if (onX(window, info) && clear && select && flush) {
+    select(info.info.x11.display, info.info.x11.window, NoEventMask);
+    clear(info.info.x11.display, info.info.x11.window);
+    flush(info.info.x11.display);
+  }
+#endif
+  // SDL destroys only the X windows it made itself.
+  if (window) SDL_DestroyWindow(window);
+}
+
+}  // namespace sdl_video
