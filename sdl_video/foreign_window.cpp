@@ -91,15 +91,15 @@ void releaseWindow(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   const Xlib x;
-  using Clear = int (*)(Display*, Window);
+  using Clear = int (*)(Display*, Window, int, int, unsigned, unsigned, Bool);
   using Select = int (*)(Display*, Window, long);
   using Flush = int (*)(Display*);
-  const auto clear = x.get<Clear>("XClearWindow");
+  const auto clear = x.get<Clear>("XClearArea");
   const auto select = x.get<Select>("XSelectInput");
   const auto flush = x.get<Flush>("XFlush");
   if (onX(window, info) && clear && select && flush) {
     select(info.info.x11.display, info.info.x11.window, NoEventMask);
-    clear(info.info.x11.display, info.info.x11.window);
+    clear(info.info.x11.display, info.info.x11.window, 0, 0, 0, 0, True);
     flush(info.info.x11.display);
   }
 #endif

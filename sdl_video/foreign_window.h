@@ -16,7 +16,8 @@ namespace sdl_video {
 SDL_Window* adoptWindow(unsigned long id, std::string& error);
 
 // Lets go of an adopted window: it shows its own background again (the
-// screen saver's black, the desktop's pattern) and stays where it is.
+// screen saver's black, the desktop's pattern), and its owner is told to
+// draw it anew; it stays where it is.
 void releaseWindow(SDL_Window* window);
 
 }  // namespace sdl_video

@@ -26,6 +26,10 @@ struct ScreenSettings {
   // with the one before, so the black frames between drawn ones do not
   // strobe.
   bool flicker = false;
+  // The screen saver's role: the picture goes into this X window (0: the
+  // root window), at its size; no key is taken.
+  bool saver = false;
+  unsigned long saverWindow = 0;
 };
 void ConfigureScreen(const ScreenSettings& settings);
 

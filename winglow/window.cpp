@@ -3,10 +3,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "sdl_video/foreign_window.h"
 #include "sdl_video/video_driver.h"
 #include "winglow/rows.h"
 
@@ -14,8 +16,11 @@ namespace winglow {
 
 namespace {
 
-// Without vsync, a window is drawn no more often than a display refreshes.
+// Without vsync, a window is drawn no more often than a display refreshes;
+// a screen saver's window at a steady, lower rate that keeps the machine
+// idle (the flare's motion follows the timer either way).
 constexpr Uint64 kRefreshesPerSecond = 60;
+constexpr Uint64 kSaverDrawsPerSecond = 15;
 
 // The SDL formats of kPixelLayouts, place by place.
 constexpr Uint32 kFormats[] = {
@@ -40,6 +45,8 @@ class SdlScreenWindow final : public ScreenWindow {
   // False, with the reason in `failure`, when the window cannot be had; the
   // destructor gives back whatever was acquired.
   bool open(const WindowRequest& request, std::string& failure, std::string& notice);
+  // The screen saver's role: SDL's hold on the window given.
+  bool adopt(const WindowRequest& request, std::string& failure);
   ~SdlScreenWindow() override;
 
   int layout() const override { return layout_; }
@@ -67,6 +74,7 @@ class SdlScreenWindow final : public ScreenWindow {
   bool active_ = false;
   bool screenSaverWasEnabled_ = false;
   bool screenSaverOff_ = false;
+  bool saver_ = false;
   bool vsync_ = false;   // presenting waits for the display's refresh
   Uint64 nextDraw_ = 0;  // performance counter: when the next draw may start
 };
@@ -106,6 +114,7 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
     failure = sdl_video::explainNoWindow(false, "no graphical display");
     return false;
   }
+  if (request.saver) return adopt(request, failure);
   const Uint32 flags = request.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   // The same rule as the console's window: the scale asked for, or the
   // largest multiple of the picture that fits the desktop.
@@ -149,10 +158,49 @@ SdlScreenWindow::~SdlScreenWindow() {
   if (screenSaverOff_ && screenSaverWasEnabled_) SDL_EnableScreenSaver();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_ && saver_) sdl_video::releaseWindow(window_);
+  if (window_ && !saver_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // Shut SDL down altogether unless someone else still uses a part of it.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// The window is the screen saver's: its size is the picture's, its input
+// and its screen saver setting are left alone, and it counts as active,
+// since a screen saver's window never has the focus.
+bool SdlScreenWindow::adopt(const WindowRequest& request, std::string& failure) {
+  saver_ = true;
+  window_ = sdl_video::adoptWindow(request.saverWindow, failure);
+  if (!window_) return false;
+  // SDL's software renderer, unless one is named, drawn through the
+  // window's own surface: left to itself SDL backs that surface with
+  // OpenGL, which without a graphics card is drawn again by the processor
+  // over many threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  if (named && *named) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    failure = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  if (!createTexture(request.layout)) {
+    failure = "no streaming texture of 32, 24 or 16 bits can be made";
+    return false;
+  }
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0, bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_QueryTexture(texture_, &format, &access, &w, &h) != 0 ||
+      SDL_ISPIXELFORMAT_INDEXED(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a))
+    return false;
+  textureFormat_ = format;
+  layout_ = LayoutOf(SDL_BYTESPERPIXEL(format) * 8, r, g, b);
+  // The picture keeps its 4:3 shape in a window of any shape, with black
+  // bars, following the window when it changes size.
+  SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  active_ = true;
+  return layout_ >= 0;
 }
 
 bool SdlScreenWindow::pumpEvents() {
@@ -166,7 +214,7 @@ bool SdlScreenWindow::pumpEvents() {
 void SdlScreenWindow::paceDraw() {
   if (vsync_) return;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 period = frequency / kRefreshesPerSecond;
+  const Uint64 period = frequency / (saver_ ? kSaverDrawsPerSecond : kRefreshesPerSecond);
   Uint64 now = SDL_GetPerformanceCounter();
   if (now < nextDraw_) {
     SDL_Delay(static_cast<Uint32>((nextDraw_ - now) * 1000 / frequency));
@@ -196,8 +244,13 @@ bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
 
 void SdlScreenWindow::present() {
   SDL_UnlockTexture(texture_);
-  // Stretched over the whole window or screen; results are ignored, as a
-  // refused flip only drops this frame.
+  // Stretched over the whole window or screen (a screen saver's window:
+  // inside the bars); results are ignored, as a refused flip only drops
+  // this frame.
+  if (saver_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   SDL_Delay(0);
@@ -215,7 +268,7 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
           active_ = true;
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          active_ = false;
+          active_ = saver_;
           return true;
         case SDL_WINDOWEVENT_ENTER:
           HideCursor();
@@ -227,7 +280,8 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
       HideCursor();
       return true;
     case SDL_KEYDOWN:
-      return event.key.keysym.sym != SDLK_ESCAPE;  // every other key is swallowed
+      // every other key is swallowed; a screen saver's keys are its own
+      return saver_ || event.key.keysym.sym != SDLK_ESCAPE;
     case SDL_RENDER_DEVICE_RESET:
       textureLost_ = true;
       return true;

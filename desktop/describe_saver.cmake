@@ -1,0 +1,32 @@
+# Writes a program's screen saver configuration (XScreenSaver's XML) and its
+# screen saver desktop entry, from what the built program says of itself:
+#   cmake -DPROGRAM=<built program> -DXML=<out.xml> -DENTRY=<out.desktop>
+#         -DSPEEDS=<ON for the effects>
+#         -DSOURCE=<this folder> -P describe_saver.cmake
+foreach(input PROGRAM XML ENTRY SOURCE)
+  if(NOT DEFINED ${input})
+    message(FATAL_ERROR "describe_saver.cmake: pass -D${input}=...")
+  endif()
+endforeach()
+get_filename_component(name "${PROGRAM}" NAME)
+execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${name} --help failed (${status})")
+endif()
+string(REGEX MATCH "^[^\n]+" summary "${help}")
+string(SUBSTRING "${name}" 0 1 first)
+string(SUBSTRING "${name}" 1 -1 rest)
+string(TOUPPER "${first}" first)
+set(title "${first}${rest}")
+# The effects' pace is a choice in the screen saver's settings.
+set(settings "")
+if(SPEEDS)
+  string(CONCAT settings
+    "  <select id=\"speed\">\n"
+    "    <option id=\"slow\" _label=\"Slow\" arg-set=\"--speed=slow\"/>\n"
+    "    <option id=\"normal\" _label=\"Normal speed\"/>\n"
+    "    <option id=\"fast\" _label=\"Fast\" arg-set=\"--speed=fast\"/>\n"
+    "  </select>\n")
+endif()
+configure_file("${SOURCE}/screensaver.xml.in" "${XML}" @ONLY)
+configure_file("${SOURCE}/screensaver.desktop.in" "${ENTRY}" @ONLY)
