@@ -340,10 +340,9 @@ void Console::keepPace() {
   // Further behind than this (a slow machine, a stopped process), the count
   // starts again from now instead of racing to catch up.
   constexpr Clock::Duration kMostBehind = std::chrono::milliseconds(250);
-  const auto due = paceStart_ + std::chrono::duration_cast<Clock::Duration>(
-                                    std::chrono::duration<double>(
-                                        static_cast<double>(passesDone_ - passesAtPaceStart_) /
-                                        speed_));
+  const auto due =
+      paceStart_ + std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(
+                       static_cast<double>(passesDone_ - passesAtPaceStart_) / speed_));
   Clock::Duration now = clock_.now();
   if (now - due > kMostBehind) {
     paceStart_ = now;

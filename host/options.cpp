@@ -60,8 +60,8 @@ double speedValue(const std::string& text) {
 ValueCheck windowIdCheck() {
   return [](const std::string& text) -> std::string {
     if (windowIdValue(text) != 0) return {};
-    return "wants an X window id, a whole number above 0 (decimal, or hex after 0x), not '" +
-           text + "'";
+    return "wants an X window id, a whole number above 0 (decimal, or hex after 0x), not '" + text +
+           "'";
   };
 }
 
@@ -77,9 +77,7 @@ unsigned long windowIdValue(const std::string& text) {
   return static_cast<unsigned long>(id);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<OptionTable>()) {
   OptionTable& table = *table_;
@@ -150,12 +148,13 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
                        .check = wholeNumber(1, kMostPasses, "a whole number of 1 or more"),
                        .take = into(options_.passes)});
   if (info.usesPasses)
-    options.push_back({.name = "--speed",
-                       .typeName = "N|slow|normal|fast|max",
-                       .help = "N passes a second (slow 300, normal 1000, fast 3000; max, the "
-                               "default outside a screen saver: as fast as the machine allows)",
-                       .check = speedCheck(),
-                       .take = [this](const std::string& text) { options_.speed = speedValue(text); }});
+    options.push_back(
+        {.name = "--speed",
+         .typeName = "N|slow|normal|fast|max",
+         .help = "N passes a second (slow 300, normal 1000, fast 3000; max, the "
+                 "default outside a screen saver: as fast as the machine allows)",
+         .check = speedCheck(),
+         .take = [this](const std::string& text) { options_.speed = speedValue(text); }});
   if (info.usesFrames)
     options.push_back({.name = "--frames",
                        .typeName = "N",
@@ -191,13 +190,12 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
     addFlag("--root", options_.root,
             "as a screen saver: draw into the root window, or the screen saver's window "
             "(XSCREENSAVER_WINDOW)");
-    options.push_back({.name = "--window-id",
-                       .typeName = "ID",
-                       .help = "as a screen saver: draw into the X window ID (decimal or 0x hex)",
-                       .check = windowIdCheck(),
-                       .take = [this](const std::string& text) {
-                         options_.windowId = windowIdValue(text);
-                       }});
+    options.push_back(
+        {.name = "--window-id",
+         .typeName = "ID",
+         .help = "as a screen saver: draw into the X window ID (decimal or 0x hex)",
+         .check = windowIdCheck(),
+         .take = [this](const std::string& text) { options_.windowId = windowIdValue(text); }});
   }
   if (info.usesNarrow)
     addFlag("--narrow", options_.narrow,

@@ -65,7 +65,8 @@ SDL_Window* adoptWindow(unsigned long id, std::string& error) {
     error = "the root window cannot be found";
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+  SDL_Window* window =
+      SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
   if (!window) {
     error = "cannot draw into the window " + std::to_string(id) + ": " + SDL_GetError();
     return nullptr;

@@ -53,15 +53,18 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--passes=1", "--record="}, "--record: wants a file, not ''\n"},
       {{"--passes=1", "--screenshot="}, "--screenshot: wants a file, not ''\n"},
       {{"--save-dir=", "--seed=1"}, "--save-dir: wants a folder, not ''\n", "tarnhollow"},
-      {{"--speed=0"}, "--speed: wants passes a second (0.001 to 1e9) or slow, normal, fast, max, not '0'"},
+      {{"--speed=0"},
+       "--speed: wants passes a second (0.001 to 1e9) or slow, normal, fast, max, not '0'"},
       {{"--speed=warp"}, "--speed: wants passes a second"},
       {{"--speed=-5"}, "--speed: wants passes a second"},
       {{"--speed=fast"}, "speed", "glarebloom"},  // a flare keeps the clock's pace
       {{"--window-id=0"}, "--window-id: wants an X window id"},
       {{"--window-id=0xZZ"}, "--window-id: wants an X window id"},
       {{"--root"}, "root", "tarnhollow"},  // the game is no screen saver
-      {{"--root", "--display=terminal"}, "--root draws into a window: it does not go with --display=terminal"},
-      {{"--window-id=7", "--display=headless"}, "--window-id draws into a window: it does not go with --display=headless"},
+      {{"--root", "--display=terminal"},
+       "--root draws into a window: it does not go with --display=terminal"},
+      {{"--window-id=7", "--display=headless"},
+       "--window-id draws into a window: it does not go with --display=headless"},
       {{"--root", "--display=headless"}, "--display=headless", "winglow"},
   };
   for (const Case& c : cases) {

@@ -192,7 +192,8 @@ bool SdlScreenWindow::adopt(const WindowRequest& request, std::string& failure) 
   int access = 0, w = 0, h = 0, bpp = 0;
   Uint32 r = 0, g = 0, b = 0, a = 0;
   if (SDL_QueryTexture(texture_, &format, &access, &w, &h) != 0 ||
-      SDL_ISPIXELFORMAT_INDEXED(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a))
+      SDL_ISPIXELFORMAT_INDEXED(format) ||
+      !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a))
     return false;
   textureFormat_ = format;
   layout_ = LayoutOf(SDL_BYTESPERPIXEL(format) * 8, r, g, b);
