@@ -20,6 +20,7 @@ function(suite_screensaver program speeds)
             -DSPEEDS=${speeds}
             -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/describe_saver.cmake
     DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/describe_saver.cmake
+            ${CMAKE_CURRENT_SOURCE_DIR}/summary.cmake
             ${CMAKE_CURRENT_SOURCE_DIR}/screensaver.xml.in
             ${CMAKE_CURRENT_SOURCE_DIR}/screensaver.desktop.in
     COMMENT "Describing ${program} as a screen saver"

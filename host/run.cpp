@@ -56,6 +56,15 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions&
   }
   throw Failure{"a browser has only the canvas (auto) and headless"};
 }
+
+}  // namespace
+
+// A page has no signals to catch.
+CaughtSignals catchSignals() {
+  return {};
+}
+
+namespace {
 #else
 #if SUITE_HAS_WINDOW
 // The window back-end is a module, loaded the first time a window is asked

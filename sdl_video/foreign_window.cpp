@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace sdl_video {
 
@@ -86,6 +87,16 @@ SDL_Window* adoptWindow(unsigned long id, std::string& error) {
   error = "a screen saver's window is an X window, and this build has no X";
   return nullptr;
 #endif
+}
+
+SDL_Renderer* adoptedWindowRenderer(SDL_Window* window, std::string& error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = nullptr;
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  if (named && *named) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) error = std::string("cannot draw into the window: ") + SDL_GetError();
+  return renderer;
 }
 
 void releaseWindow(SDL_Window* window) {

@@ -15,6 +15,14 @@ namespace sdl_video {
 // keeps its input. Call after SDL's video has started; X only.
 SDL_Window* adoptWindow(unsigned long id, std::string& error);
 
+// A renderer for an adopted window: the one SDL_RENDER_DRIVER names, else
+// SDL's software renderer, which draws into any window as it is (OpenGL
+// would want a window made for it), through the window's own surface
+// (left to itself SDL backs that surface with OpenGL, which without a
+// graphics card is drawn again by the processor, over many threads).
+// Null, with the reason in `error`, when there is none.
+SDL_Renderer* adoptedWindowRenderer(SDL_Window* window, std::string& error);
+
 // Lets go of an adopted window: it shows its own background again (the
 // screen saver's black, the desktop's pattern), and its owner is told to
 // draw it anew; it stays where it is.

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,63 +25,17 @@
 #include <vector>
 
 #include "tests/program_runner.h"
+#include "tests/x_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
+using testing_support::exitWithin;
+using testing_support::haveTool;
+using testing_support::shellOutput;
 
 constexpr int kWidth = 1280, kHeight = 1024;
-
-bool haveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// Starts argv with the display and the environment given; its output goes
-// nowhere.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
-            const std::vector<std::string>& environment = {}) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(null, 1), dup2(null, 2);
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("XSCREENSAVER_WINDOW");
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// The status as the shell shows it (128 + the signal), or -1 when the
-// process still runs after `limit`.
-int exitWithin(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = Steady::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Steady::now() > end) return -1;
-    std::this_thread::sleep_for(10ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // The processor time a process has used, in seconds (user and system).
 double cpuSeconds(pid_t pid) {
@@ -200,36 +155,15 @@ class SaverOnX : public testing::Test {
     for (const char* tool : {"Xvfb", "xwd", "xwininfo"})
       if (!haveTool(tool)) GTEST_SKIP() << "needs " << tool;
     if (access("/usr/bin/convert", X_OK) != 0) GTEST_SKIP() << "needs ImageMagick's convert";
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    server_ = fork();
-    if (server_ == 0) {
-      close(report[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0), dup2(null, 1), dup2(null, 2);
-      const std::string fd = std::to_string(report[1]);
-      const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(report[1]);
-    std::string number;
-    pollfd ready{report[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&ready, 1, 20000) == 1 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
-    close(report[0]);
-    if (!number.empty()) display_ = ":" + number;
+    server_ = std::make_unique<testing_support::XServer>(std::to_string(kWidth) + "x" +
+                                                         std::to_string(kHeight) + "x24");
+    display_ = server_->display();
     ASSERT_FALSE(display_.empty()) << "no X server could be started";
   }
   void TearDown() override {
     for (pid_t pid : others_) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
-    }
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
     }
   }
   // Waits until the screen shows `sight` in the area; the last shot.
@@ -243,8 +177,8 @@ class SaverOnX : public testing::Test {
     return s;
   }
 
+  std::unique_ptr<testing_support::XServer> server_;
   std::string display_;
-  pid_t server_ = -1;
   std::vector<pid_t> others_;
 };
 
@@ -255,7 +189,8 @@ TEST_F(SaverOnX, OnTheRootItShowsAndEndsAtOnceOnSigterm) {
     SCOPED_TRACE(sight.program);
     const Shot before = grab(display_);
     ASSERT_EQ(before.w, kWidth);
-    const pid_t pid = spawn({testing_support::programPath(sight.program), "--root"}, display_);
+    const pid_t pid = testing_support::spawnOnDisplay(
+        {testing_support::programPath(sight.program), "--root"}, display_);
     EXPECT_TRUE(seen(waitToSee(sight), sight)) << "nothing of it on the screen";
     kill(pid, SIGTERM);
     EXPECT_EQ(exitWithin(pid, 1000ms), 128 + SIGTERM) << "not ended by SIGTERM within a second";
@@ -271,7 +206,8 @@ struct Logo {
   std::string top, inner;
 };
 Logo openLogo(const std::string& display, std::vector<pid_t>& others) {
-  others.push_back(spawn({"xlogo", "-geometry", "400x300+100+100"}, display));
+  others.push_back(
+      testing_support::spawnOnDisplay({"xlogo", "-geometry", "400x300+100+100"}, display));
   const std::string xwininfo = "xwininfo -display " + display + " -int ";
   for (int i = 0; i < 100; ++i) {
     std::this_thread::sleep_for(50ms);
@@ -293,36 +229,40 @@ TEST_F(SaverOnX, InAWindowByIdItKeeps4To3AndFollowsTheSize) {
   const Logo logo = openLogo(display_, others_);
   ASSERT_FALSE(logo.inner.empty());
   constexpr int x = 101, y = 101;  // where the inner window lies
+  const std::string xdotool = "DISPLAY=" + display_ + " xdotool windowsize " + logo.top;
   std::this_thread::sleep_for(300ms);
   const Shot before = grab(display_);
-  const Sight snow{"snowcells", true};
-  const pid_t pid =
-      spawn({testing_support::programPath("snowcells"), "--window-id=" + logo.inner}, display_);
-  Shot s = waitToSee(snow, x, y, x + 400, y + 300);
-  EXPECT_TRUE(seen(s, snow, x, y, x + 400, y + 300)) << "nothing of it in the window";
-  EXPECT_EQ(
-      s.count(85, 85, 85, 0, 0, kWidth, y) + s.count(85, 85, 85, 0, y + 300, kWidth, kHeight) +
-          s.count(85, 85, 85, 0, y, x, y + 300) + s.count(85, 85, 85, x + 400, y, kWidth, y + 300),
-      0)
-      << "it drew outside its window";
-  // A window a third as tall as it is wide: the picture, 400 x 300, in the
-  // middle, with black bars of 300 at each side.
-  shellOutput("DISPLAY=" + display_ + " xdotool windowsize " + logo.top + " 1000 300 2>/dev/null");
-  s = waitToSee(snow, x + 300, y, x + 700, y + 300);
-  std::this_thread::sleep_for(500ms);
-  s = grab(display_);
-  EXPECT_TRUE(seen(s, snow, x + 300, y, x + 700, y + 300)) << "the picture is not in the middle";
-  EXPECT_EQ(s.lit(x, y, x + 296, y + 300) + s.lit(x + 704, y, x + 1000, y + 300), 0)
-      << "no black bars";
-  EXPECT_TRUE(seen(s, snow, x + 300, y, x + 700, y + 40) &&
-              seen(s, snow, x + 300, y + 240, x + 700, y + 300))
-      << "the picture does not fill the height";
-  shellOutput("DISPLAY=" + display_ + " xdotool windowsize " + logo.top + " 400 300 2>/dev/null");
-  std::this_thread::sleep_for(300ms);
-  kill(pid, SIGTERM);
-  EXPECT_EQ(exitWithin(pid, 1000ms), 128 + SIGTERM);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(grab(display_) == before) << "xlogo's window is not as it was";
+  for (const Sight& sight : {Sight{"snowcells", true}, Sight{"winglow", false}}) {
+    SCOPED_TRACE(sight.program);
+    const pid_t pid = testing_support::spawnOnDisplay(
+        {testing_support::programPath(sight.program), "--window-id=" + logo.inner}, display_);
+    Shot s = waitToSee(sight, x, y, x + 400, y + 300);
+    EXPECT_TRUE(seen(s, sight, x, y, x + 400, y + 300)) << "nothing of it in the window";
+    EXPECT_EQ(s.lit(0, 0, kWidth, y - 1) + s.lit(0, y + 301, kWidth, kHeight) +
+                  s.lit(0, y - 1, x - 1, y + 301) + s.lit(x + 401, y - 1, kWidth, y + 301),
+              0)
+        << "it drew outside its window";
+    // A window a third as tall as it is wide: the picture, 400 x 300, in
+    // the middle, with black bars of 300 at each side.
+    shellOutput(xdotool + " 1000 300 2>/dev/null");
+    waitToSee(sight, x + 300, y, x + 700, y + 300);
+    std::this_thread::sleep_for(500ms);
+    s = grab(display_);
+    EXPECT_TRUE(seen(s, sight, x + 300, y, x + 700, y + 300)) << "the picture is not in the middle";
+    EXPECT_EQ(s.lit(x, y, x + 296, y + 300) + s.lit(x + 704, y, x + 1000, y + 300), 0)
+        << "no black bars";
+    if (sight.grey) {
+      EXPECT_TRUE(seen(s, sight, x + 300, y, x + 700, y + 40) &&
+                  seen(s, sight, x + 300, y + 240, x + 700, y + 300))
+          << "the picture does not fill the height";
+    }
+    shellOutput(xdotool + " 400 300 2>/dev/null");
+    std::this_thread::sleep_for(300ms);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(exitWithin(pid, 1000ms), 128 + SIGTERM);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(grab(display_) == before) << "xlogo's window is not as it was";
+  }
 }
 
 // XScreenSaver refuses to start hacks as root: it runs as nobody then, and
@@ -362,7 +302,7 @@ TEST_F(SaverOnX, XScreenSaverRunsTheHackAndEndsIt) {
     }
     std::vector<std::string> argv = runner.prefix;
     argv.insert(argv.end(), {"xscreensaver", "-no-splash"});
-    const pid_t saver = spawn(argv, display_, {"HOME=" + home});
+    const pid_t saver = testing_support::spawnOnDisplay(argv, display_, {"HOME=" + home});
     others_.push_back(saver);
     const std::string command = "xscreensaver-command -display " + display_;
     bool up = false;
@@ -410,7 +350,8 @@ constexpr double kMostShare = 0.1;
 std::vector<double> shares(const std::vector<std::vector<std::string>>& runs,
                            const std::string& display, std::chrono::seconds seconds) {
   std::vector<pid_t> pids;
-  for (const auto& run : runs) pids.push_back(spawn(run, display, {"SDL_RENDER_DRIVER=software"}));
+  for (const auto& run : runs)
+    pids.push_back(testing_support::spawnOnDisplay(run, display, {"SDL_RENDER_DRIVER=software"}));
   std::this_thread::sleep_for(1s);  // started and drawing
   std::vector<double> start;
   for (pid_t pid : pids) start.push_back(cpuSeconds(pid));

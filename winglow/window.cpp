@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -172,18 +171,8 @@ bool SdlScreenWindow::adopt(const WindowRequest& request, std::string& failure) 
   saver_ = true;
   window_ = sdl_video::adoptWindow(request.saverWindow, failure);
   if (!window_) return false;
-  // SDL's software renderer, unless one is named, drawn through the
-  // window's own surface: left to itself SDL backs that surface with
-  // OpenGL, which without a graphics card is drawn again by the processor
-  // over many threads.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const char* named = std::getenv("SDL_RENDER_DRIVER");
-  if (named && *named) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    failure = std::string("cannot draw into the window: ") + SDL_GetError();
-    return false;
-  }
+  renderer_ = sdl_video::adoptedWindowRenderer(window_, failure);
+  if (!renderer_) return false;
   if (!createTexture(request.layout)) {
     failure = "no streaming texture of 32, 24 or 16 bits can be made";
     return false;

@@ -2,8 +2,6 @@
 // window the screen saver (or the user, with --root or --window-id) gives,
 // at that window's size and following it, and the user's input is the
 // screen saver's, not the program's.
-#include <cstdlib>
-
 #include "console/window/sdl_display.h"
 #include "sdl_video/foreign_window.h"
 
@@ -13,15 +11,8 @@ bool SdlDisplay::adoptSaverWindow(const SaverWindow& saver, std::string& error) 
   window_ = sdl_video::adoptWindow(saver.window, error);
   if (!window_) return false;
   events_ = sdl_video::EventWait(window_);
-  // SDL's software renderer, unless one is named: it draws into any window
-  // as it is, where OpenGL would want a window made for it.
-  const char* named = std::getenv("SDL_RENDER_DRIVER");
-  if (named && *named) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return false;
-  }
+  renderer_ = sdl_video::adoptedWindowRenderer(window_, error);
+  if (!renderer_) return false;
   compose();
   SDL_RenderPresent(renderer_);
   return true;
