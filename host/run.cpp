@@ -131,7 +131,7 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
   std::string error;
   pc::WindowOptions window{info.name, options.scale, options.fullscreen, options.flicker};
   // A screen saver's program draws into the window it is given, or nowhere.
-  if (const auto target = saverTarget(options, std::getenv("XSCREENSAVER_WINDOW"))) {
+  if (const auto target = saverTarget(info, options)) {
     const CaughtSignals caught = catchSignals();
     window.saver = pc::SaverWindow{target->window, caught.breakRaised, caught.endRaised};
     if (auto d = loadWindowDisplay(window, error)) return d;
@@ -223,7 +223,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
 #if SUITE_HAS_WEB
     const bool saver = false;
 #else
-    const bool saver = saverTarget(options, std::getenv("XSCREENSAVER_WINDOW")).has_value();
+    const bool saver = saverTarget(info, options).has_value();
 #endif
     // F1 shows the program's keys over the picture where a player sees it.
     std::unique_ptr<pc::Display> keyHelp;

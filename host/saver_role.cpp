@@ -1,5 +1,7 @@
 #include "host/saver_role.h"
 
+#include <cstdlib>
+
 namespace host {
 
 std::optional<SaverTarget> saverTarget(const RunOptions& options, const char* saverWindow) {
@@ -10,6 +12,11 @@ std::optional<SaverTarget> saverTarget(const RunOptions& options, const char* sa
       options.display == DisplayKind::Auto || options.display == DisplayKind::Window;
   if (named != 0 && mayDrawInWindow) return SaverTarget{named};
   return std::nullopt;
+}
+
+std::optional<SaverTarget> saverTarget(const ProgramInfo& info, const RunOptions& options) {
+  if (!info.usesPasses && !info.usesFrames) return std::nullopt;
+  return saverTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
 }
 
 std::string saverRefusal(const RunOptions& options) {

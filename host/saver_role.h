@@ -23,6 +23,9 @@ struct SaverTarget {
 // either, a named screen saver's window is taken when the display is left
 // to choose or is a window.
 std::optional<SaverTarget> saverTarget(const RunOptions& options, const char* saverWindow);
+// The same for a program's run, XSCREENSAVER_WINDOW read from the
+// environment; only the effects and the flares are screen savers.
+std::optional<SaverTarget> saverTarget(const ProgramInfo& info, const RunOptions& options);
 
 // Why the command line asks for the role where it cannot be had (a
 // terminal or no display at all), or empty.

@@ -66,8 +66,10 @@ SDL_Window* adoptWindow(unsigned long id, std::string& error) {
     error = "the root window cannot be found";
     return nullptr;
   }
-  SDL_Window* window =
-      SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+  // SDL takes the X window's id in the place of a pointer.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  const void* handle = reinterpret_cast<const void*>(static_cast<uintptr_t>(id));
+  SDL_Window* window = SDL_CreateWindowFrom(handle);
   if (!window) {
     error = "cannot draw into the window " + std::to_string(id) + ": " + SDL_GetError();
     return nullptr;

@@ -149,6 +149,24 @@ TEST(Host, ARunWithoutAWindowOrScreenshotLoadsNeitherLibrary) {
   }
 }
 
+// A screen saver's program draws into the window it is given or not at
+// all: with XScreenSaver's window named and no X to reach it, an effect and
+// a flare refuse to run rather than show themselves elsewhere; the game is
+// no screen saver and runs as ever.
+TEST(Host, AScreenSaversWindowIsTheOnlyPlaceToDraw) {
+  const std::vector<std::string> saver{"XSCREENSAVER_WINDOW=0x400007"};
+  for (const auto& [program, args] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{{"snowcells", {"--passes=5"}},
+                                                                     {"glarebloom", {"--frames=1"}},
+                                                                     {"winglow", {"--frames=1"}}}) {
+    const auto run = runProgram(program, args, {}, saver);
+    EXPECT_NE(run.exitStatus, 0) << program;
+    EXPECT_NE(run.err.find("cannot"), std::string::npos) << program << ": " << run.err;
+  }
+  const auto game = runProgram("tarnhollow", {"--keys=/dev/null"}, {}, saver);
+  EXPECT_EQ(game.exitStatus, 0) << game.err;
+}
+
 TEST(Host, HelpAndVersion) {
   auto help = runProgram("snowcells", {"--help"});
   EXPECT_EQ(help.exitStatus, 0);

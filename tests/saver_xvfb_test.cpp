@@ -350,15 +350,18 @@ constexpr double kMostShare = 0.1;
 std::vector<double> shares(const std::vector<std::vector<std::string>>& runs,
                            const std::string& display, std::chrono::seconds seconds) {
   std::vector<pid_t> pids;
+  pids.reserve(runs.size());
   for (const auto& run : runs)
     pids.push_back(testing_support::spawnOnDisplay(run, display, {"SDL_RENDER_DRIVER=software"}));
   std::this_thread::sleep_for(1s);  // started and drawing
   std::vector<double> start;
+  start.reserve(pids.size());
   for (pid_t pid : pids) start.push_back(cpuSeconds(pid));
   const auto from = Steady::now();
   std::this_thread::sleep_for(seconds);
   const double wall = std::chrono::duration<double>(Steady::now() - from).count();
   std::vector<double> out;
+  out.reserve(pids.size());
   for (size_t i = 0; i < pids.size(); ++i) out.push_back((cpuSeconds(pids[i]) - start[i]) / wall);
   for (pid_t pid : pids) {
     kill(pid, SIGTERM);

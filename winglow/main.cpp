@@ -49,11 +49,12 @@ bool WriteScreenshot(const std::string& path) {
 }
 
 int RunWinglow(int argc, char** argv) {
-  host::CommandLine commandLine({.name = "winglow",
-                                 .summary = "A lens flare swinging around the screen centre",
-                                 .usesFrames = true,
-                                 .textScreen = false,
-                                 .helpEpilogue = "Escape, or closing the window, ends it."});
+  const host::ProgramInfo info{.name = "winglow",
+                               .summary = "A lens flare swinging around the screen centre",
+                               .usesFrames = true,
+                               .textScreen = false,
+                               .helpEpilogue = "Escape, or closing the window, ends it."};
+  host::CommandLine commandLine(info);
   // The timer counts from the start of the system, not from midnight, and
   // its 32-bit millisecond count reaches about 49.7 days.
   std::optional<double> fixedSeconds;
@@ -76,7 +77,7 @@ int RunWinglow(int argc, char** argv) {
   }
   // A screen saver's winglow ends when it is told to (SIGTERM), by that
   // signal (finishMain), once its screen is given back.
-  const auto saver = host::saverTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
+  const auto saver = host::saverTarget(info, options);
   host::CaughtSignals caught;
   if (saver) caught = host::catchSignals();
   const auto signalled = [&caught] {
