@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace sdl_video {
@@ -32,19 +33,41 @@ bool onX(SDL_Window* window, SDL_SysWMinfo& info) {
   return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
-// The root window of the display SDL uses, through a connection of its own:
-// SDL gives its connection out only for a window, and there is none yet.
-unsigned long rootWindow(const Xlib& x) {
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The window to draw into, looked up through a connection of its own (SDL
+// gives its connection out only for a window, and there is none yet): the
+// root window for 0, else `id` where that window is there; 0 when it is
+// not. A window that is not there is an error on the X connection, which
+// the X library's own handler answers by ending the process: here it is
+// caught instead, and said in words.
+unsigned long findWindow(const Xlib& x, unsigned long id) {
   using Open = Display* (*)(const char*);
   using Close = int (*)(Display*);
+  using Attributes = int (*)(Display*, Window, XWindowAttributes*);
+  using Handler = int (*)(Display*, XErrorEvent*);
+  using SetHandler = Handler (*)(Handler);
+  using Sync = int (*)(Display*, Bool);
   const auto open = x.get<Open>("XOpenDisplay");
   const auto close = x.get<Close>("XCloseDisplay");
-  if (!open || !close) return 0;
+  const auto attributes = x.get<Attributes>("XGetWindowAttributes");
+  const auto setHandler = x.get<SetHandler>("XSetErrorHandler");
+  const auto sync = x.get<Sync>("XSync");
+  if (!open || !close || !attributes || !setHandler || !sync) return 0;
   Display* display = open(nullptr);
   if (!display) return 0;
-  const unsigned long root = DefaultRootWindow(display);
+  unsigned long found = DefaultRootWindow(display);
+  if (id != 0) {
+    const Handler before = setHandler(ignoreError);
+    XWindowAttributes seen{};
+    found = attributes(display, id, &seen) != 0 ? id : 0;
+    sync(display, False);
+    setHandler(before);
+  }
   close(display);
-  return root;
+  return found;
 }
 
 }  // namespace
@@ -61,11 +84,15 @@ SDL_Window* adoptWindow(unsigned long id, std::string& error) {
     error = "the X library is not loaded";
     return nullptr;
   }
-  if (id == 0) id = rootWindow(x);
-  if (id == 0) {
-    error = "the root window cannot be found";
+  const unsigned long found = findWindow(x, id);
+  if (found == 0) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", id);
+    error =
+        id == 0 ? "the root window cannot be found" : std::string("there is no X window ") + hex;
     return nullptr;
   }
+  id = found;
   // SDL takes the X window's id in the place of a pointer.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   const void* handle = reinterpret_cast<const void*>(static_cast<uintptr_t>(id));

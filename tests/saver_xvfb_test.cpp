@@ -199,6 +199,20 @@ TEST_F(SaverOnX, OnTheRootItShowsAndEndsAtOnceOnSigterm) {
   }
 }
 
+// A window that is not there is said so, with the usual status of a run
+// that cannot be had, instead of the X library's abrupt end.
+TEST_F(SaverOnX, AWindowThatIsNotThereIsSaidSo) {
+  for (const char* program : {"snowcells", "winglow"}) {
+    const std::string out =
+        shellOutput("DISPLAY=" + display_ + " " + testing_support::programPath(program) +
+                    " --window-id=0x7ffffff 2>&1; echo status=$?");
+    EXPECT_NE(out.find("there is no X window 0x7ffffff"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("status=") + (program == std::string("winglow") ? "255" : "2")),
+              std::string::npos)
+        << out;
+  }
+}
+
 // The window xlogo draws in (the child of its top-level window, which it
 // covers), 400 x 300 inside a border of 1 at (100, 100); and the top-level
 // window's id, which is resized.
