@@ -333,7 +333,17 @@ TEST_F(SaverOnX, XScreenSaverRunsTheHackAndEndsIt) {
       hacks = processesOf(hack, saver);
     }
     ASSERT_EQ(hacks.size(), 1u) << "xscreensaver did not start the hack";
-    EXPECT_TRUE(seen(waitToSee(sight), sight)) << "nothing of it on the screen";
+    const Shot shown = waitToSee(sight);
+    EXPECT_TRUE(seen(shown, sight)) << "nothing of it on the screen";
+    // The screen saver's window is the screen, 1280 x 1024: the picture
+    // is 1280 x 960, between black bars of 32.
+    constexpr int kBar = (kHeight - kWidth * 3 / 4) / 2;
+    EXPECT_EQ(shown.lit(0, 0, kWidth, kBar) + shown.lit(0, kHeight - kBar, kWidth, kHeight), 0)
+        << "no black bars above and below";
+    if (sight.grey) {
+      EXPECT_TRUE(seen(shown, sight, 0, kBar, kWidth, kBar + 120))
+          << "the picture does not start under the bar";
+    }
     ASSERT_EQ(std::system((command + " -deactivate >/dev/null 2>&1").c_str()), 0);
     const auto end = Steady::now() + 1s;
     while (!processesOf(hack, saver).empty() && Steady::now() < end)
