@@ -234,10 +234,20 @@ void CommandLine::addChoice(const std::string& name, std::string& value,
 
 std::optional<int> CommandLine::parse(int argc, char** argv) {
   const OptionTable& table = *table_;
+  // XScreenSaver's own hacks take its options with one dash (-root,
+  // -window-id ID), and a programs: line written for them may say so.
+  std::vector<std::string> words(argv, argv + argc);
+  std::vector<const char*> args;
+  args.reserve(words.size());
+  for (std::string& word : words) {
+    if (word == "-root" || word == "-window-id" || word.starts_with("-window-id="))
+      word.insert(0, "-");
+    args.push_back(word.c_str());
+  }
 #if SUITE_HAS_CLI11
-  const Parsed parsed = parseWithCli11(table, argc, argv);
+  const Parsed parsed = parseWithCli11(table, argc, args.data());
 #else
-  const Parsed parsed = parseByHand(table, argc, argv);
+  const Parsed parsed = parseByHand(table, argc, args.data());
 #endif
   switch (parsed.ask) {
     case Parsed::Ask::Run:

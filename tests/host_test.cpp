@@ -66,6 +66,9 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--window-id=7", "--display=headless"},
        "--window-id draws into a window: it does not go with --display=headless"},
       {{"--root", "--display=headless"}, "--display=headless", "winglow"},
+      // XScreenSaver's one-dash forms are the same options.
+      {{"-root", "--display=headless"}, "--root draws into a window"},
+      {{"-window-id", "5", "--display=terminal"}, "--window-id draws into a window"},
   };
   for (const Case& c : cases) {
     auto run = runProgram(c.program, c.args);
