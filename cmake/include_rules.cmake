@@ -8,7 +8,10 @@
 # - the host includes no program; a program includes no back-end and no
 #   other program; the SDL video set-up and the page's canvas set-up
 #   include nothing of the suite;
-# - CLI11 is included by the host's sources only, never by a header;
+# - the command-line parser (getopt.h) is included by the host's sources
+#   only, never by a header;
+# - the effects' fast path (console/pen.h) is included by the effects and
+#   the console core only;
 # - no library or program includes the tests or the benchmarks, and no
 #   include climbs out of its folder with "..".
 # Each library's include root already keeps the headers of what it does not
@@ -101,8 +104,14 @@ foreach(file IN LISTS files)
     endforeach()
     # The command-line parser stays inside the host's sources, out of the
     # headers every program's main includes.
-    if(NOT why AND target MATCHES "^<CLI/" AND (NOT layer STREQUAL "host" OR file MATCHES "\\.h$"))
-      set(why "CLI11 stays inside the host's sources")
+    if(NOT why AND target STREQUAL "<getopt.h>" AND (NOT layer STREQUAL "host" OR file MATCHES "\\.h$"))
+      set(why "the command-line parser stays inside the host's sources")
+    endif()
+    # The effects' fast path (the held pen) is theirs alone: the console's
+    # own sources implement it, every other layer calls the Console.
+    if(NOT why AND target STREQUAL "\"console/pen.h\"" AND NOT layer STREQUAL "core"
+       AND NOT file MATCHES "^effects/")
+      set(why "the held pen is the effects' fast path alone")
     endif()
     # A back-end may not include another back-end; a program no other program.
     if(NOT why AND own)

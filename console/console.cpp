@@ -5,6 +5,7 @@
 
 #include "console/font.h"
 #include "console/palette.h"
+#include "console/pen.h"
 
 namespace pc {
 
@@ -15,6 +16,16 @@ constexpr Clock::Duration kPresentInterval = std::chrono::microseconds(16667);  
 // first stretch of each period.
 constexpr Clock::Duration kRetracePeriod = std::chrono::nanoseconds(14268185);
 constexpr Clock::Duration kRetraceLength = std::chrono::microseconds(500);
+
+// Runs op on the console's own pen: the plain calls are the pen's calls
+// on a pen taken from the console and given back at once.
+template <class Op>
+void onOwnPen(Console& con, Op&& op) {
+  PenConsole pens(con);
+  Pen pen = pens.pen();
+  op(pens, pen);
+  pens.setPen(pen);
+}
 
 }  // namespace
 
@@ -206,6 +217,30 @@ void Console::printAny(std::string_view item) {
       placeGlyph(glyph, attr);
     }
   }
+}
+
+void Console::setColor(int foreground, int background) {
+  onOwnPen(*this, [&](PenConsole& pens, Pen& pen) { pens.setColor(pen, foreground, background); });
+}
+
+void Console::locate(int row, int col) {
+  onOwnPen(*this, [&](PenConsole& pens, Pen& pen) { pens.locate(pen, row, col); });
+}
+
+void Console::printText(std::string_view item) {
+  onOwnPen(*this, [&](PenConsole& pens, Pen& pen) { pens.printText(pen, item); });
+}
+
+void Console::printLine(std::string_view item) {
+  onOwnPen(*this, [&](PenConsole& pens, Pen& pen) { pens.printLine(pen, item); });
+}
+
+void Console::lineEnd() {
+  onOwnPen(*this, [](PenConsole& pens, Pen& pen) { pens.lineEnd(pen); });
+}
+
+uint8_t Console::currentAttribute() const {
+  return PenConsole::attributeOf(PenConsole::penOf(*this));
 }
 
 void Console::printText(double number) {

@@ -2,9 +2,11 @@
 // input back. The Console calls it; a Display never calls a program and
 // never ends the run: it reports what happened and the Console decides.
 //
-// A Display may wrap another one: the keyboard of a run (a key script, or
-// the type-ahead of what the user typed) wraps the back-end it runs on and
-// forwards presents, events and finish to it.
+// Every call is pure here, so that a Display that wraps another one
+// (forwarding_display.h: the keyboard of a run, the key help, a recording)
+// cannot compile until it passes a new call on. A back-end starts from
+// `BackEnd`, which gives the calls a back-end may leave alone their
+// do-nothing answers.
 #pragma once
 
 #include <chrono>
@@ -59,30 +61,44 @@ class Display {
   // script, keys typed ahead) hands the next one to the sink and returns
   // true; otherwise it returns false and the Console goes on to waitEvents.
   // Cheap: never waits and never asks the system for input.
-  virtual bool readKey(InputSink&) { return false; }
+  virtual bool readKey(InputSink& sink) = 0;
 
   // Called once when the run is over, before the Display is destroyed, so a
   // back-end can leave the last picture visible.
-  virtual void finish(const ScreenModel& screen) { present(screen); }
+  virtual void finish(const ScreenModel& screen) = 0;
 
   // Said before finish() when the program ended without waiting for the
   // player to read its last screen (the hero starved, "*Break*", a console
   // error): a back-end that would take the picture away at the end (a
   // window) keeps it until the player dismisses it. Others ignore it.
-  virtual void keepLastScreen() {}
+  virtual void keepLastScreen() = 0;
 
   // A short line the back-end may show outside the picture where it has
   // room for it (a terminal's rows below the picture, a window's black
   // border), never over the picture. Empty: none.
-  virtual void setHint(const std::string&) {}
+  virtual void setHint(const std::string& hint) = 0;
 
   // The program took this key from the console (or acted on the break): a
   // recording writes it down. Keys that a discard dropped never come here.
-  virtual void taken(const ScriptKey&) {}
+  virtual void taken(const ScriptKey& key) = 0;
 
   // Whether a person sees this display and types at it: the host adds what
   // only a person needs (the key help on F1) where one does.
-  virtual bool seenByAPerson() const { return true; }
+  virtual bool seenByAPerson() const = 0;
+};
+
+// Where a back-end starts: it must show the model and deliver its events;
+// the other calls have the answers of a back-end that holds no keys back,
+// shows its last picture at the end, has no room for a hint, records
+// nothing and is seen by a person.
+class BackEnd : public Display {
+ public:
+  bool readKey(InputSink&) override { return false; }
+  void finish(const ScreenModel& screen) override { present(screen); }
+  void keepLastScreen() override {}
+  void setHint(const std::string&) override {}
+  void taken(const ScriptKey&) override {}
+  bool seenByAPerson() const override { return true; }
 };
 
 }  // namespace pc

@@ -108,18 +108,19 @@ class KeyHelp::Filter final : public InputSink {
   InputSink& sink_;
 };
 
-KeyHelp::KeyHelp(Display& inner, std::string text) : inner_(inner), text_(std::move(text)) {
-  inner_.setHint("F1: keys");
+KeyHelp::KeyHelp(Display& inner, std::string text)
+    : ForwardingDisplay(inner), text_(std::move(text)) {
+  inner.setHint("F1: keys");
 }
 
 void KeyHelp::present(const ScreenModel& screen) {
   last_ = screen;  // kept, so that F1 can show the list over it at once
   if (!shown_) {
-    inner_.present(screen);
+    inner().present(screen);
     return;
   }
   overlaid_ = withKeyList(screen, text_);
-  inner_.present(overlaid_);
+  inner().present(overlaid_);
 }
 
 void KeyHelp::show(bool on) {
@@ -127,15 +128,15 @@ void KeyHelp::show(bool on) {
   if (!last_) return;
   if (on) {
     overlaid_ = withKeyList(*last_, text_);
-    inner_.present(overlaid_);
+    inner().present(overlaid_);
   } else {
-    inner_.present(*last_);
+    inner().present(*last_);
   }
 }
 
 void KeyHelp::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
   Filter filter(*this, sink);
-  inner_.waitEvents(filter, timeout);
+  inner().waitEvents(filter, timeout);
 }
 
 }  // namespace pc

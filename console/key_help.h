@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "console/display.h"
+#include "console/forwarding_display.h"
 
 namespace pc {
 
-class KeyHelp final : public Display {
+class KeyHelp final : public ForwardingDisplay {
  public:
   // `text`: the key list, in lines or in one paragraph; it is wrapped to
   // the box.
@@ -25,10 +25,6 @@ class KeyHelp final : public Display {
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
-  bool readKey(InputSink& sink) override { return inner_.readKey(sink); }
-  void finish(const ScreenModel& screen) override { inner_.finish(screen); }
-  void keepLastScreen() override { inner_.keepLastScreen(); }
-  void setHint(const std::string& hint) override { inner_.setHint(hint); }
 
   bool shown() const { return shown_; }
 
@@ -36,7 +32,6 @@ class KeyHelp final : public Display {
   class Filter;
   void show(bool on);
 
-  Display& inner_;
   std::string text_;
   bool shown_ = false;
   std::optional<ScreenModel> last_;  // the program's latest screen

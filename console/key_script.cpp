@@ -14,46 +14,8 @@ namespace pc {
 
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  ScriptKey key;
-};
-
-constexpr ScriptKey extendedKey(uint8_t scan) {
-  return {Key::extended(scan), false};
-}
-
-// The first name of a key is the one a recording writes.
-constexpr std::array<NamedKey, 28> kNames = {{
-    {"Enter", {Key::ordinary(keys::kEnter), false}},
-    {"Esc", {Key::ordinary(keys::kEsc), false}},
-    {"Backspace", {Key::ordinary(keys::kBackspace), false}},
-    {"Tab", {Key::ordinary(keys::kTab), false}},
-    {"Space", {Key::ordinary(keys::kSpace), false}},
-    {"Up", {keys::kUp, false}},
-    {"Down", {keys::kDown, false}},
-    {"Left", {keys::kLeft, false}},
-    {"Right", {keys::kRight, false}},
-    {"Break", {Key{}, true}},
-    {"Home", extendedKey(keys::kScanHome)},
-    {"End", extendedKey(keys::kScanEnd)},
-    {"PageUp", extendedKey(keys::kScanPageUp)},
-    {"PageDown", extendedKey(keys::kScanPageDown)},
-    {"Insert", extendedKey(keys::kScanInsert)},
-    {"Delete", extendedKey(keys::kScanDelete)},
-    {"F1", extendedKey(keys::kScanF1)},
-    {"F2", extendedKey(keys::kScanF1 + 1)},
-    {"F3", extendedKey(keys::kScanF1 + 2)},
-    {"F4", extendedKey(keys::kScanF1 + 3)},
-    {"F5", extendedKey(keys::kScanF1 + 4)},
-    {"F6", extendedKey(keys::kScanF1 + 5)},
-    {"F7", extendedKey(keys::kScanF1 + 6)},
-    {"F8", extendedKey(keys::kScanF1 + 7)},
-    {"F9", extendedKey(keys::kScanF1 + 8)},
-    {"F10", extendedKey(keys::kScanF1 + 9)},
-    {"F11", extendedKey(keys::kScanF11)},
-    {"F12", extendedKey(keys::kScanF11 + 1)},
-}};
+// Ctrl+Break, the one name that is no key.
+constexpr std::string_view kBreakName = "Break";
 
 // Any other extended key, by its scan code: {Scan 94}.
 constexpr std::string_view kScanName = "Scan ";
@@ -90,9 +52,14 @@ KeyScriptParser::Result KeyScriptParser::character(char32_t code, ScriptKey& key
 KeyScriptParser::Result KeyScriptParser::closeBrace(ScriptKey& key) {
   state_ = State::Text;
   const std::string_view name = name_;
-  for (const auto& k : kNames) {
+  if (name == kBreakName) {
+    key = {Key{}, true};
+    sawKey_ = true;
+    return Result::Key;
+  }
+  for (const auto& k : keys::kNamed) {
     if (k.name == name) {
-      key = k.key;
+      key = {k.key, false};
       sawKey_ = true;
       return Result::Key;
     }
@@ -101,7 +68,7 @@ KeyScriptParser::Result KeyScriptParser::closeBrace(ScriptKey& key) {
     double scan = 0;
     if (readNumber(name.substr(kScanName.size()), scan) && scan >= 0 && scan <= 255 &&
         scan == std::floor(scan)) {
-      key = extendedKey(static_cast<uint8_t>(scan));
+      key = {Key::extended(static_cast<uint8_t>(scan)), false};
       sawKey_ = true;
       return Result::Key;
     }
@@ -141,37 +108,18 @@ KeyScriptParser::Result KeyScriptParser::next(std::string_view& bytes, ScriptKey
           state_ = State::BraceOpened;
         } else if (b < 0x80) {
           result = character(b, key);
+        } else if (utf8_.feed(b) == Utf8Decoder::Step::Invalid) {
+          result = fail("text is not valid UTF-8");
         } else {
           state_ = State::Utf8;
-          low_ = 0x80;
-          high_ = 0xBF;
-          if (b >= 0xC2 && b <= 0xDF) {
-            pending_ = 1;
-            code_ = b & 0x1F;
-          } else if (b >= 0xE0 && b <= 0xEF) {
-            pending_ = 2;
-            code_ = b & 0x0F;
-            if (b == 0xE0) low_ = 0xA0;   // overlong
-            if (b == 0xED) high_ = 0x9F;  // the surrogates
-          } else if (b >= 0xF0 && b <= 0xF4) {
-            pending_ = 3;
-            code_ = b & 0x07;
-            if (b == 0xF0) low_ = 0x90;   // overlong
-            if (b == 0xF4) high_ = 0x8F;  // past U+10FFFF
-          } else {
-            result = fail("text is not valid UTF-8");
-          }
         }
         break;
       case State::Utf8:
-        if (b < low_ || b > high_) {
+        // A script is refused at its first byte that breaks a character.
+        if (const Utf8Decoder::Step step = utf8_.feed(b); step == Utf8Decoder::Step::Char)
+          result = character(utf8_.character(), key);  // back to State::Text
+        else if (step != Utf8Decoder::Step::More)
           result = fail("text is not valid UTF-8");
-          break;
-        }
-        low_ = 0x80;
-        high_ = 0xBF;
-        code_ = (code_ << 6) | (b & 0x3F);
-        if (--pending_ == 0) result = character(code_, key);
         break;
       case State::BraceOpened:
         if (b == '{') {
@@ -227,8 +175,9 @@ KeyScript parseKeyScript(std::string_view text, std::optional<KeyScriptError>& e
 }
 
 std::string keyScriptText(const ScriptKey& key) {
-  for (const auto& k : kNames)
-    if (k.key == key && k.name != "Space") return "{" + std::string(k.name) + "}";
+  if (key.isBreak) return "{" + std::string(kBreakName) + "}";
+  for (const auto& k : keys::kNamed)
+    if (k.key == key.key && k.name != "Space") return "{" + std::string(k.name) + "}";
   if (key.key.isExtended()) return "{Scan " + std::to_string(key.key.scan) + "}";
   if (key.key.code == '{') return "{{";
   return utf8(cp437ToUnicode(key.key.code));

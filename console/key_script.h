@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/key_source.h"
+#include "console/utf8.h"
 
 namespace pc {
 
@@ -62,12 +63,8 @@ class KeyScriptParser {
   // Where the character or name being read began, for its error.
   int itemLine_ = 1;
   int itemColumn_ = 1;
-  // The UTF-8 sequence being read: bytes still to come, the code so far and
-  // the range the next byte must lie in (narrower after some lead bytes, so
-  // that overlong forms, surrogates and codes past U+10FFFF are refused).
-  int pending_ = 0;
-  char32_t code_ = 0;
-  unsigned char low_ = 0x80, high_ = 0xBF;
+  // The character being read, in State::Utf8.
+  Utf8Decoder utf8_;
   std::string name_;
   bool sawCharacter_ = false;  // a byte-order mark is skipped only first
   bool sawKey_ = false;

@@ -1,8 +1,10 @@
 // Keys as the PC's keyboard services report them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -41,6 +43,44 @@ constexpr Key kUp = Key::extended(kScanUp);
 constexpr Key kDown = Key::extended(kScanDown);
 constexpr Key kLeft = Key::extended(kScanLeft);
 constexpr Key kRight = Key::extended(kScanRight);
+
+// The keys that are no printable character, by the names a key script
+// gives them ({Enter}, {F1}); the first name of a key is the one a
+// recording writes. (Ctrl+Break is no key the program reads, so it has no
+// place here; a key script names it {Break}.)
+struct NamedKey {
+  std::string_view name;
+  Key key;
+};
+constexpr std::array<NamedKey, 27> kNamed = {{
+    {"Enter", Key::ordinary(kEnter)},
+    {"Esc", Key::ordinary(kEsc)},
+    {"Backspace", Key::ordinary(kBackspace)},
+    {"Tab", Key::ordinary(kTab)},
+    {"Space", Key::ordinary(kSpace)},
+    {"Up", kUp},
+    {"Down", kDown},
+    {"Left", kLeft},
+    {"Right", kRight},
+    {"Home", Key::extended(kScanHome)},
+    {"End", Key::extended(kScanEnd)},
+    {"PageUp", Key::extended(kScanPageUp)},
+    {"PageDown", Key::extended(kScanPageDown)},
+    {"Insert", Key::extended(kScanInsert)},
+    {"Delete", Key::extended(kScanDelete)},
+    {"F1", Key::extended(kScanF1)},
+    {"F2", Key::extended(kScanF1 + 1)},
+    {"F3", Key::extended(kScanF1 + 2)},
+    {"F4", Key::extended(kScanF1 + 3)},
+    {"F5", Key::extended(kScanF1 + 4)},
+    {"F6", Key::extended(kScanF1 + 5)},
+    {"F7", Key::extended(kScanF1 + 6)},
+    {"F8", Key::extended(kScanF1 + 7)},
+    {"F9", Key::extended(kScanF1 + 8)},
+    {"F10", Key::extended(kScanF1 + 9)},
+    {"F11", Key::extended(kScanF11)},
+    {"F12", Key::extended(kScanF11 + 1)},
+}};
 }  // namespace keys
 
 }  // namespace pc

@@ -9,7 +9,7 @@ namespace pc {
 
 RecordingDisplay::RecordingDisplay(Display& inner, std::function<void(std::string_view)> write,
                                    std::function<std::optional<double>()> seed)
-    : inner_(inner), write_(std::move(write)), seed_(std::move(seed)) {}
+    : ForwardingDisplay(inner), write_(std::move(write)), seed_(std::move(seed)) {}
 
 // The seed directive must come before the first key; the game seeds its
 // generator before it shows anything, so the first present finds it.
@@ -23,13 +23,13 @@ void RecordingDisplay::writeSeedIfDue() {
 
 void RecordingDisplay::present(const ScreenModel& screen) {
   writeSeedIfDue();
-  inner_.present(screen);
+  inner().present(screen);
 }
 
 void RecordingDisplay::finish(const ScreenModel& screen) {
   if (keysOnLine_ > 0) write_("\n");
   keysOnLine_ = 0;
-  inner_.finish(screen);
+  inner().finish(screen);
 }
 
 void RecordingDisplay::taken(const ScriptKey& key) {
@@ -43,7 +43,7 @@ void RecordingDisplay::taken(const ScriptKey& key) {
     keysOnLine_ = 0;
   }
   write_(text);
-  inner_.taken(key);
+  inner().taken(key);
 }
 
 }  // namespace pc

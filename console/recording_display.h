@@ -10,11 +10,11 @@
 #include <optional>
 #include <string_view>
 
-#include "console/display.h"
+#include "console/forwarding_display.h"
 
 namespace pc {
 
-class RecordingDisplay final : public Display {
+class RecordingDisplay final : public ForwardingDisplay {
  public:
   // `write` puts text into the recording and flushes it; `seed` says the
   // seed the run's generator was given, if any.
@@ -22,12 +22,7 @@ class RecordingDisplay final : public Display {
                    std::function<std::optional<double>()> seed);
 
   void present(const ScreenModel& screen) override;
-  void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
-    inner_.waitEvents(sink, timeout);
-  }
-  bool readKey(InputSink& sink) override { return inner_.readKey(sink); }
   void finish(const ScreenModel& screen) override;
-  void keepLastScreen() override { inner_.keepLastScreen(); }
   void taken(const ScriptKey& key) override;
 
   // A recording breaks its lines after an Enter and after this many keys,
@@ -37,7 +32,6 @@ class RecordingDisplay final : public Display {
  private:
   void writeSeedIfDue();
 
-  Display& inner_;
   std::function<void(std::string_view)> write_;
   std::function<std::optional<double>()> seed_;
   bool seedSettled_ = false;

@@ -43,11 +43,12 @@ void deliver(const ScriptKey& key, InputSink& sink) {
 
 }  // namespace
 
-ScriptDisplay::ScriptDisplay(Display& inner, std::unique_ptr<KeySource> keys) : inner_(inner) {
+ScriptDisplay::ScriptDisplay(Display& inner, std::unique_ptr<KeySource> keys)
+    : ForwardingDisplay(inner) {
   useKeys(std::move(keys));
 }
 
-ScriptDisplay::ScriptDisplay(Display& inner, KeyScript script) : inner_(inner) {
+ScriptDisplay::ScriptDisplay(Display& inner, KeyScript script) : ForwardingDisplay(inner) {
   useKeys(std::move(script));
 }
 
@@ -87,7 +88,7 @@ void ScriptDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanos
   WithoutKeys events(sink);
   const bool waits = !timeout || timeout->count() > 0;
   if (!waits) {
-    inner_.waitEvents(events, timeout);
+    inner().waitEvents(events, timeout);
     // Catching up: a script read from a pipe takes in what has come.
     if (!usedUp_) keys_->wait(std::chrono::nanoseconds::zero());
     if (broken()) sink.closeRequested();
@@ -100,7 +101,7 @@ void ScriptDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanos
   const std::optional<Steady::time_point> deadline =
       timeout ? std::optional(Steady::now() + *timeout) : std::nullopt;
   for (;;) {
-    inner_.waitEvents(events, std::chrono::nanoseconds::zero());
+    inner().waitEvents(events, std::chrono::nanoseconds::zero());
     if (const std::optional<ScriptKey> key = take()) {
       deliver(*key, sink);
       return;

@@ -14,13 +14,13 @@
 
 #include <memory>
 
-#include "console/display.h"
+#include "console/forwarding_display.h"
 #include "console/key_script.h"
 #include "console/key_source.h"
 
 namespace pc {
 
-class ScriptDisplay final : public Display {
+class ScriptDisplay final : public ForwardingDisplay {
  public:
   // Without keys the script is empty: nobody types.
   explicit ScriptDisplay(Display& inner, std::unique_ptr<KeySource> keys = nullptr);
@@ -30,16 +30,13 @@ class ScriptDisplay final : public Display {
   void useKeys(std::unique_ptr<KeySource> keys);
   void useKeys(KeyScript script);
 
-  void present(const ScreenModel& screen) override { inner_.present(screen); }
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   bool readKey(InputSink& sink) override;
-  void finish(const ScreenModel& screen) override { inner_.finish(screen); }
 
  private:
   std::optional<ScriptKey> take();
   bool broken() const;
 
-  Display& inner_;
   std::unique_ptr<KeySource> keys_;
   bool usedUp_ = false;
 };

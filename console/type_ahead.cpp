@@ -59,11 +59,11 @@ bool TypeAhead::passOnEvents(InputSink& sink) {
 }
 
 void TypeAhead::present(const ScreenModel& screen) {
-  inner_.present(screen);
+  inner().present(screen);
   // What came while the back-end was busy presenting was typed while the
   // program, as far as it knows, waited.
   Holder holder(*this, nullptr, 0);
-  inner_.waitEvents(holder, std::chrono::nanoseconds::zero());
+  inner().waitEvents(holder, std::chrono::nanoseconds::zero());
 }
 
 void TypeAhead::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
@@ -75,10 +75,10 @@ void TypeAhead::waitEvents(InputSink& sink, std::optional<std::chrono::nanosecon
     // A catch-up while the program computes: keys go straight to the
     // console, unless some are held already, which they must not overtake.
     if (held_.empty()) {
-      inner_.waitEvents(sink, timeout);
+      inner().waitEvents(sink, timeout);
     } else {
       Holder behind(*this, &sink, 0);
-      inner_.waitEvents(behind, timeout);
+      inner().waitEvents(behind, timeout);
     }
     return;
   }
@@ -90,9 +90,9 @@ void TypeAhead::waitEvents(InputSink& sink, std::optional<std::chrono::nanosecon
   // rest is held, and so is what comes while the back-end draws once the
   // wait is over.
   Holder first(*this, &sink, 1);
-  inner_.waitEvents(first, timeout);
+  inner().waitEvents(first, timeout);
   Holder after(*this, &sink, 0);
-  inner_.waitEvents(after, std::chrono::nanoseconds::zero());
+  inner().waitEvents(after, std::chrono::nanoseconds::zero());
 }
 
 bool TypeAhead::readKey(InputSink& sink) {

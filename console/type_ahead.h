@@ -17,22 +17,20 @@
 #include <cstddef>
 #include <deque>
 
-#include "console/display.h"
+#include "console/forwarding_display.h"
 
 namespace pc {
 
-class TypeAhead final : public Display {
+class TypeAhead final : public ForwardingDisplay {
  public:
   // More than this is more than anyone types ahead; the rest is dropped.
   static constexpr size_t kMaxHeld = 256;
 
-  explicit TypeAhead(Display& inner) : inner_(inner) {}
+  explicit TypeAhead(Display& inner) : ForwardingDisplay(inner) {}
 
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   bool readKey(InputSink& sink) override;
-  void finish(const ScreenModel& screen) override { inner_.finish(screen); }
-  void keepLastScreen() override { inner_.keepLastScreen(); }
 
  private:
   class Holder;
@@ -40,7 +38,6 @@ class TypeAhead final : public Display {
   // Hands over what came while presenting other than keys; true if any.
   bool passOnEvents(InputSink& sink);
 
-  Display& inner_;
   std::deque<Key> held_;
   bool breakPressed_ = false;
   bool closed_ = false;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/pen.h"
 
 namespace effects {
 
@@ -37,28 +38,28 @@ struct Cycle {
 // break check and every glyph stored, since those might change it as far as
 // the compiler knows.
 // - The console's pen (the cursor and the colours) and the generator's
-//   state, held together as a Console::RunPen: nothing else draws from the
+//   state, held together as a pc::RunPen (console/pen.h): nothing else draws from the
 //   generator while the statements run. The console's own calls give both
 //   back wherever anything else may look at them.
-// - The pass countdown (see Console::passCountdown).
+// - The pass countdown (see PenConsole::passCountdown).
 // The run ends by an exception, and nothing is left to give back then: so
 // the statements need no destructor, and the loop they are inlined into has
-// no clean-up to run (see Console::RunPen).
+// no clean-up to run (see pc::RunPen).
 class Statements {
  public:
   explicit Statements(pc::Console& con)
-      : con_(&con), pen_(con.runPen()), left_(con.passCountdown()) {}
+      : con_(con), pen_(con_.runPen()), left_(con_.passCountdown()) {}
   // A copy takes over from the original, which gets the copy back before it
   // is used again (see runCycle): two copies never both run statements.
   Statements(const Statements&) = default;
   Statements& operator=(const Statements&) = default;
 
-  void checkBreak() { con_->checkBreak(pen_); }
+  void checkBreak() { con_.checkBreak(pen_); }
   // The end of a pass of the program's main loop.
-  void endOfPass() { con_->endOfPass(pen_, left_); }
+  void endOfPass() { con_.endOfPass(pen_, left_); }
   // The display's service, if passes have ended a batch since the last time:
   // the loop asks at least once every few dozen passes.
-  void serve() { con_->serveIfDue(pen_); }
+  void serve() { con_.serveIfDue(pen_); }
 
   // One draw of the generator scaled to 0..n-1.
   int pick(int n) {
@@ -68,31 +69,31 @@ class Statements {
 
   void setMode(int mode) {
     checkBreak();
-    con_->withPen(pen_, [&] { con_->setMode(mode); });
+    con_.withPen(pen_, [&] { con_.console().setMode(mode); });
   }
   void clearWindow() {
     checkBreak();
-    con_->withPen(pen_, [&] { con_->clearWindow(); });
+    con_.withPen(pen_, [&] { con_.console().clearWindow(); });
   }
   void setTextSize(int columns, int rows) {
     checkBreak();
-    con_->withPen(pen_, [&] { con_->setTextSize(columns, rows); });
+    con_.withPen(pen_, [&] { con_.console().setTextSize(columns, rows); });
   }
   void setTextWindow(int top, int bottom) {
     checkBreak();
-    con_->withPen(pen_, [&] { con_->setTextWindow(top, bottom); });
+    con_.withPen(pen_, [&] { con_.console().setTextWindow(top, bottom); });
   }
   void setPalette(int attribute, int colour) {
     checkBreak();
-    con_->withPen(pen_, [&] { con_->setPalette(attribute, colour); });
+    con_.withPen(pen_, [&] { con_.console().setPalette(attribute, colour); });
   }
   void setColor(int foreground, int background) {
     checkBreak();
-    con_->setColor(pen_, foreground, background);
+    con_.setColor(pen_, foreground, background);
   }
   void locate(int row, int column) {
     checkBreak();
-    con_->locate(pen_, row, column);
+    con_.locate(pen_, row, column);
   }
   // The cursor to row firstRow + pick(rows), column 1 + pick(columns). The
   // row is picked before the column; the picks are made here, in order,
@@ -101,19 +102,19 @@ class Statements {
     checkBreak();
     const int row = firstRow + pick(rows);
     const int column = 1 + pick(columns);
-    con_->locate(pen_, row, column);
+    con_.locate(pen_, row, column);
   }
   // Prints the string and ends the line.
   void print(const std::string_view& glyphs) {
     checkBreak();
-    con_->printLine(pen_, known(glyphs));
+    con_.printLine(pen_, known(glyphs));
   }
   // Prints glyph number 1 + pick(n) of the string alone and ends the line.
   // A number past the end gives the empty string, so only the line end is
   // printed and the chosen cell keeps what it had.
   void printPicked(const std::string_view& glyphs, int n) {
     checkBreak();
-    con_->printLine(pen_, glyphNumber(known(glyphs), 1 + pick(n)));
+    con_.printLine(pen_, glyphNumber(known(glyphs), 1 + pick(n)));
   }
 
   // The view again, made from its start and its length. The strings the
@@ -136,8 +137,8 @@ class Statements {
   }
 
  private:
-  pc::Console* con_;
-  pc::Console::RunPen pen_;
+  pc::PenConsole con_;
+  pc::RunPen pen_;
   long long left_;
 };
 

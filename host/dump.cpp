@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "console/palette.h"
+#include "console/utf8.h"
 
 namespace host {
 
@@ -84,16 +85,7 @@ std::string screenText(const pc::ScreenModel& screen) {
       const uint8_t glyph = screen.at(row, col).glyph;
       // Codes 0 and 255 draw nothing, as the blank does.
       const char32_t c = glyph == 0 || glyph == 255 ? U' ' : pc::cp437ToUnicode(glyph);
-      if (c < 0x80) {
-        line += static_cast<char>(c);
-      } else if (c < 0x800) {
-        line += static_cast<char>(0xC0 | (c >> 6));
-        line += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        line += static_cast<char>(0xE0 | (c >> 12));
-        line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        line += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      pc::appendUtf8(line, c);
       if (c != U' ') kept = line.size();
     }
     line.resize(kept);

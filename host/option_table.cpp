@@ -1,5 +1,6 @@
 #include "host/option_table.h"
 
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +80,7 @@ ValueCheck fileCheck(std::string (*problem)(const std::string&), const std::stri
   };
 }
 
-// What a flag's value says ("--fullscreen=no"), in the words CLI11 takes:
+// What a flag's value says ("--fullscreen=no"):
 // 1 for on, 0 for off, -1 for a word that is neither.
 int flagValue(const std::string& text) {
   const std::string word = pc::lower(text);
@@ -213,63 +214,91 @@ std::string helpText(const OptionTable& table) {
   return help;
 }
 
-// The rules are CLI11's, so that a command line means the same to both
-// parsers: a valued option takes the next argument whatever it is, and the
-// value after '=' even when it is empty; an option given twice is refused
-// unless it is a flag, where the last one counts. What is wrong is said in
-// this order: a value missing at the end; --version, which answers whatever
-// else is wrong; a refused value (the options in the table's order, each
-// one's values in turn), an option given twice; --help; an option given
-// without the one it needs; then every argument that is no option, last
-// first.
-Parsed parseByHand(const OptionTable& table, int argc, const char* const* argv) {
-  struct Given {
-    std::vector<std::string> values;
-  };
-  std::vector<Given> given(table.options.size());
+// The C library's getopt_long reads the words; the rules of what the words
+// may say are these: a valued option takes the next argument whatever it
+// is, and the value after '=' even when it is empty; a flag may carry a
+// value after '=' (on or off); an option is written out whole (getopt_long
+// would take a prefix); an option given twice is refused unless it is a
+// flag, where the last one counts. What is wrong is said in this order: a
+// value missing; --version, which answers whatever else is wrong; a
+// refused value (the options in the table's order, each one's values in
+// turn), an option given twice; --help; an option given without the one it
+// needs; then every argument that is no option, last first.
+Parsed parseCommandLine(const OptionTable& table, int argc, const char* const* argv) {
+  // getopt_long's own answers: the index of a long option past this base,
+  // 1 for an argument that is no option, '?' for an unknown one, ':' for a
+  // value missing.
+  constexpr int kOptionBase = 256;
+  const int help = kOptionBase + static_cast<int>(table.options.size());
+  const int version = help + 1;
+  std::vector<std::string> names;  // without the dashes, kept alive for getopt
+  names.reserve(table.options.size());
+  std::vector<option> longOptions;
+  for (size_t n = 0; n < table.options.size(); ++n) {
+    const Option& o = table.options[n];
+    names.push_back(o.name.substr(2));
+    longOptions.push_back({names.back().c_str(), o.flag ? optional_argument : required_argument,
+                           nullptr, kOptionBase + static_cast<int>(n)});
+  }
+  longOptions.push_back({"help", optional_argument, nullptr, help});
+  longOptions.push_back({"version", optional_argument, nullptr, version});
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+
+  std::vector<std::vector<std::string>> given(table.options.size());
   std::vector<std::string> unexpected;
-  bool help = false;
-  bool version = false;
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (optionsEnd || arg == "--") {
-      optionsEnd = true;
-      unexpected.push_back(arg);
+  bool helpAsked = false;
+  bool versionAsked = false;
+  char* const* words = const_cast<char* const*>(argv);
+  opterr = 0;  // the faults are said below, in the table's words
+  optind = 0;  // from the start, whatever an earlier parse left
+  // "-": every argument in its place (1 for one that is no option); ":": a
+  // missing value is told apart from an unknown option.
+  for (;;) {
+    const int at = std::max(optind, 1);
+    const int got = getopt_long(argc, words, "-:", longOptions.data(), nullptr);
+    if (got == -1) {
+      // Past "--" every argument is no option, "--" too.
+      if (at < argc) unexpected.insert(unexpected.end(), argv + at, argv + argc);
+      break;
+    }
+    if (got == ':') {
+      const Option& o = table.options[static_cast<size_t>(optopt - kOptionBase)];
+      return {Parsed::Ask::Refused, o.name + ": 1 required " + o.typeName + " missing"};
+    }
+    const std::string word = argv[at];
+    if (got == 1 || got == '?') {
+      // "-h" is the help's short name; a cluster of short options ("-hx")
+      // is one argument, said once, when getopt_long has read all of it.
+      if (word == "-h") {
+        helpAsked = true;
+      } else if (optind > at) {
+        unexpected.push_back(word);
+      }
       continue;
     }
-    const size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (name == "-h" || name == "--help") {
-      help = true;
+    const size_t index = static_cast<size_t>(got - kOptionBase);
+    const std::string& name = got == help      ? std::string("help")
+                              : got == version ? std::string("version")
+                                               : names[index];
+    if (word.substr(2, word.find('=') - 2) != name) {
+      // A prefix of the name: no option. A value it took from the next
+      // argument is an argument of its own.
+      unexpected.push_back(word);
+      optind = at + 1;
       continue;
     }
-    if (name == "--version") {
-      version = true;
-      continue;
-    }
-    const auto known =
-        std::find_if(table.options.begin(), table.options.end(),
-                     [&](const Option& o) { return name.size() > 2 && o.name == name; });
-    if (known == table.options.end()) {
-      unexpected.push_back(arg);
-      continue;
-    }
-    Given& mine = given[known - table.options.begin()];
-    if (equals != std::string::npos) {
-      mine.values.push_back(arg.substr(equals + 1));
-    } else if (known->flag) {
-      mine.values.emplace_back();
-    } else if (i + 1 < argc) {
-      mine.values.emplace_back(argv[++i]);
+    if (got == help) {
+      helpAsked = true;
+    } else if (got == version) {
+      versionAsked = true;
     } else {
-      return {Parsed::Ask::Refused, known->name + ": 1 required " + known->typeName + " missing"};
+      given[index].emplace_back(optarg ? optarg : "");
     }
   }
-  if (version) return {Parsed::Ask::Version, {}};
+  if (versionAsked) return {Parsed::Ask::Version, {}};
   for (size_t n = 0; n < table.options.size(); ++n) {
     const Option& option = table.options[n];
-    const std::vector<std::string>& values = given[n].values;
+    const std::vector<std::string>& values = given[n];
     if (option.flag) {
       for (const std::string& value : values)
         if (flagValue(value) < 0)
@@ -284,13 +313,13 @@ Parsed parseByHand(const OptionTable& table, int argc, const char* const* argv) 
       return {Parsed::Ask::Refused,
               option.name + ": At Most 1 required but received " + std::to_string(values.size())};
   }
-  if (help) return {Parsed::Ask::Help, {}};
+  if (helpAsked) return {Parsed::Ask::Help, {}};
   for (size_t n = 0; n < table.options.size(); ++n) {
     const Option& option = table.options[n];
-    if (given[n].values.empty() || option.needs.empty()) continue;
+    if (given[n].empty() || option.needs.empty()) continue;
     const auto needed = std::find_if(table.options.begin(), table.options.end(),
                                      [&](const Option& o) { return o.name == option.needs; });
-    if (needed != table.options.end() && given[needed - table.options.begin()].values.empty())
+    if (needed != table.options.end() && given[needed - table.options.begin()].empty())
       return {Parsed::Ask::Refused, option.name + " requires " + option.needs};
   }
   if (!unexpected.empty()) {
@@ -302,7 +331,7 @@ Parsed parseByHand(const OptionTable& table, int argc, const char* const* argv) 
   }
   for (size_t n = 0; n < table.options.size(); ++n) {
     const Option& option = table.options[n];
-    const std::vector<std::string>& values = given[n].values;
+    const std::vector<std::string>& values = given[n];
     if (values.empty()) continue;
     if (!option.flag)
       option.take(values.back());

@@ -1,9 +1,8 @@
 // The command line as a table: every option a program takes, with the check
-// of its value and where the value goes. Both parsers read it: CLI11 in the
-// native build, and a small parser of its own in the browser build, which
-// downloads the programs and has no use for a full command-line library
-// (the page writes the command line itself). So what an option accepts and
-// what it says when it refuses a value are written once, here.
+// of its value and where the value goes, read by the one parser of every
+// build (the C library's getopt_long, under the rules of parseCommandLine).
+// So what an option accepts and what it says when it refuses a value are
+// written once, here.
 #pragma once
 
 #include <functional>
@@ -46,11 +45,9 @@ struct Parsed {
 // options with their descriptions beside them, and the footer.
 std::string helpText(const OptionTable& table);
 
-// The parsers. Both take the values of a command line asking for a run;
-// they agree on what a command line asks for and on what they say.
-// (The CLI11 one is built only where CLI11 is.)
-Parsed parseByHand(const OptionTable& table, int argc, const char* const* argv);
-Parsed parseWithCli11(const OptionTable& table, int argc, const char* const* argv);
+// What the command line asks for; a command line asking for a run has
+// given every option its value.
+Parsed parseCommandLine(const OptionTable& table, int argc, const char* const* argv);
 
 // The checks of the shared kinds of value.
 ValueCheck wholeNumber(long long lowest, long long highest, const std::string& wanted);

@@ -244,11 +244,7 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
       word.insert(0, "-");
     args.push_back(word.c_str());
   }
-#if SUITE_HAS_CLI11
-  const Parsed parsed = parseWithCli11(table, argc, args.data());
-#else
-  const Parsed parsed = parseByHand(table, argc, args.data());
-#endif
+  const Parsed parsed = parseCommandLine(table, argc, args.data());
   switch (parsed.ask) {
     case Parsed::Ask::Run:
       break;

@@ -1,6 +1,7 @@
 # Sourced by the README's commands: installs the Debian packages that are
-# missing, then configures (once) and builds a CMake preset. An up-to-date
-# build says nothing, so a second call prints only what the program prints.
+# missing, then configures and builds a CMake preset (its configure and
+# build presets). An up-to-date build says nothing, so a second call prints
+# only what the program prints.
 #   suite_setup PRESET [extra package list files...]
 
 suite_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,16 +34,19 @@ suite_setup() {
   local preset="$1"
   shift
   suite_install_packages "$suite_root/scripts/packages.txt" "$@" || return 1
-  local build="$suite_root/build/$preset"
-  # Configured once, and again when the presets changed since (a build
-  # folder keeps the settings it was first made with).
-  if [[ ! -f "$build/build.ninja" || "$suite_root/CMakePresets.json" -nt "$build/CMakeCache.txt" ]]; then
-    cmake -S "$suite_root" --preset "$preset" >/dev/null || return 1
+  # The preset's configure step runs every time: it takes a moment when
+  # nothing changed, and applies the presets again when they did. Its
+  # report is shown only when it fails.
+  local log
+  log=$(mktemp)
+  if ! cmake -S "$suite_root" --preset "$preset" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
   fi
-  local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
+  rm -f "$log"
   # Ninja's lines for a build with nothing to do are dropped.
-  cmake --build "$build" --parallel "$jobs" |
+  (cd "$suite_root" && cmake --build --preset "$preset") |
     { grep -vxE 'ninja: no work to do\.|\[[0-9]+/[0-9]+\] Re-checking globbed directories\.\.\.' || true; }
   # The build's own status, not the filter's.
   return "${PIPESTATUS[0]}"

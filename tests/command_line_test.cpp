@@ -1,6 +1,6 @@
-// The two parsers of the command line, CLI11's (native) and the browser
-// build's own, read the same table: for every command line they must ask
-// for the same thing, say the same words and take the same values.
+// The one parser of the command line (getopt_long under the table's rules):
+// what each command line asks for, and the words of a refusal, in every
+// build alike; and the values a run is given.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,6 +16,7 @@ namespace {
 using host::CommandLine;
 using host::Parsed;
 using host::ProgramInfo;
+using Ask = host::Parsed::Ask;
 
 const ProgramInfo kEffect{
     .name = "sodweave", .summary = "Bands", .usesPasses = true, .helpEpilogue = "Ends."};
@@ -35,6 +36,8 @@ const ProgramInfo kFlare{.name = "winglow",
 struct Line {
   const ProgramInfo* program;
   std::vector<std::string> args;
+  Ask ask;
+  std::string error;
 };
 
 std::vector<const char*> argv(const Line& line) {
@@ -49,83 +52,213 @@ void addOwnOptions(CommandLine& commandLine, bool& window, std::string& layout) 
   commandLine.addChoice("--pixel-format", layout, {"rgb24", "bgr24"}, "LAYOUT", "the layout");
 }
 
-TEST(CommandLine, BothParsersAgree) {
+Parsed parse(const Line& line, CommandLine& commandLine) {
+  const std::vector<const char*> words = argv(line);
+  return host::parseCommandLine(commandLine.table(), static_cast<int>(words.size()), words.data());
+}
+
+TEST(CommandLine, EachLineAsksForWhatItSays) {
   const Line lines[] = {
-      {&kEffect, {}},
-      {&kEffect, {"--passes=5", "--display=HEADLESS", "--scale", "3"}},
-      {&kEffect, {"--passes", "5", "--keys=/dev/null", "--key-delay=7", "--dump=-"}},
-      // Values refused, missing, twice, or of a flag.
-      {&kEffect, {"--speed=fast", "--window-id=0x2a", "--root"}},
-      {&kEffect, {"--speed", "12.5"}},
-      {&kEffect, {"--speed=MAX"}},
-      {&kEffect, {"--speed=0"}},
-      {&kFlare, {"--root", "--window-id=77"}},
-      {&kEffect, {"--passes=x"}},
-      {&kEffect, {"--passes==5"}},
-      {&kEffect, {"--passes="}},
-      {&kEffect, {"--dump=", "--passes=1"}},
-      {&kEffect, {"--passes"}},
-      {&kEffect, {"--passes=x", "--dump"}},
-      {&kEffect, {"--passes=1", "--passes=2"}},
-      {&kEffect, {"--passes=x", "--passes=y"}},
-      {&kEffect, {"--display=Window", "--display=window"}},
-      {&kEffect, {"--scale", "-5"}},
-      {&kEffect, {"--dump", "--passes=3"}},  // a valued option takes what follows
-      {&kEffect, {"--fullscreen=no"}},
-      {&kEffect, {"--fullscreen", "--fullscreen=off", "--fullscreen=1"}},
-      {&kEffect, {"--fullscreen=maybe"}},
-      {&kEffect, {"--keys=/nonexistent/keys"}},
-      {&kEffect, {"--key-delay=5"}},
-      {&kEffect, {"--key-delay=5", "--foo"}},
-      // Help and version, and what they answer over.
-      {&kEffect, {"-h"}},
-      {&kEffect, {"--help=1"}},
-      {&kEffect, {"--help", "--passes=x"}},
-      {&kEffect, {"--foo", "--help"}},
-      {&kEffect, {"--key-delay=5", "--help"}},
-      {&kEffect, {"--passes=x", "--version"}},
-      {&kEffect, {"--help", "--version"}},
-      // Arguments that are no options, one or several.
-      {&kEffect, {"--foo"}},
-      {&kEffect, {"--Passes=1"}},
-      {&kEffect, {"bar"}},
-      {&kEffect, {"-"}},
-      {&kEffect, {"-x"}},
-      {&kEffect, {"--=x"}},
-      {&kEffect, {"--passes=1", "--foo", "--bar"}},
-      {&kEffect, {"--passes=1", "--", "x", "y"}},
-      {&kEffect, {"--passes=0", "--foo"}},
-      {&kEffect, {"--seed=1"}},
-      // The game's and the flare's own.
-      {&kGame, {"--seed=-5.5", "--narrow", "--save-dir=/"}},
-      {&kGame, {"--seed", "-5"}},
-      {&kGame, {"--seed=nan"}},
-      {&kGame, {"--save-dir=/nonexistent/saves"}},
-      {&kGame, {"--save-dir=/dev/null"}},
-      {&kFlare, {"--frames=9", "--time=86399.5", "--window", "--pixel-format=bgr24"}},
-      {&kFlare, {"--pixel-format=RGB24"}},
-      {&kFlare, {"--display=terminal"}},
-      {&kFlare, {"--dump=-", "--frames=2"}},
+      {&kEffect, {}, Ask::Run, ""},
+      {&kEffect, {"--passes=5", "--display=HEADLESS", "--scale", "3"}, Ask::Run, ""},
+      {&kEffect, {"--passes", "5", "--keys=/dev/null", "--key-delay=7", "--dump=-"}, Ask::Run, ""},
+      {&kEffect, {"--speed=fast", "--window-id=0x2a", "--root"}, Ask::Run, ""},
+      {&kEffect, {"--speed", "12.5"}, Ask::Run, ""},
+      {&kEffect, {"--speed=MAX"}, Ask::Run, ""},
+      {&kEffect,
+       {"--speed=0"},
+       Ask::Refused,
+       "--speed: wants passes a second (0.001 to 1e9) or slow, normal, fast, max, not '0'"},
+      {&kEffect,
+       {"--window-id=0"},
+       Ask::Refused,
+       "--window-id: wants an X window id, a whole number above 0 (decimal, or hex after 0x), "
+       "not '0'"},
+      {&kFlare, {"--root", "--window-id=77"}, Ask::Run, ""},
+      {&kEffect,
+       {"--passes=x"},
+       Ask::Refused,
+       "--passes: wants a whole number of 1 or more, not 'x'"},
+      {&kEffect,
+       {"--passes==5"},
+       Ask::Refused,
+       "--passes: wants a whole number of 1 or more, not '=5'"},
+      {&kEffect,
+       {"--passes="},
+       Ask::Refused,
+       "--passes: wants a whole number of 1 or more, not ''"},
+      {&kEffect, {"--dump=", "--passes=1"}, Ask::Refused, "--dump: wants a file, not ''"},
+      {&kEffect, {"--passes"}, Ask::Refused, "--passes: 1 required N missing"},
+      {&kEffect, {"--passes=x", "--dump"}, Ask::Refused, "--dump: 1 required FILE missing"},
+      {&kEffect,
+       {"--passes=1", "--passes=2"},
+       Ask::Refused,
+       "--passes: At Most 1 required but received 2"},
+      {&kEffect,
+       {"--passes=x", "--passes=y"},
+       Ask::Refused,
+       "--passes: wants a whole number of 1 or more, not 'x'"},
+      {&kEffect,
+       {"--display=Window", "--display=window"},
+       Ask::Refused,
+       "--display: At Most 1 required but received 2"},
+      {&kEffect,
+       {"--scale", "-5"},
+       Ask::Refused,
+       "--scale: wants a whole number from 1 to 16, not '-5'"},
+      {&kEffect, {"--dump", "--passes=3"}, Ask::Run, ""},
+      {&kEffect, {"--fullscreen=no"}, Ask::Run, ""},
+      {&kEffect, {"--fullscreen", "--fullscreen=off", "--fullscreen=1"}, Ask::Run, ""},
+      {&kEffect, {"--fullscreen=maybe"}, Ask::Refused, "Could not convert: --fullscreen = maybe"},
+      {&kEffect,
+       {"--keys=/nonexistent/keys"},
+       Ask::Refused,
+       "--keys: cannot read /nonexistent/keys: there is no such file"},
+      {&kEffect, {"--key-delay=5"}, Ask::Refused, "--key-delay requires --keys"},
+      {&kEffect, {"--key-delay=5", "--foo"}, Ask::Refused, "--key-delay requires --keys"},
+      {&kEffect, {"-h"}, Ask::Help, ""},
+      {&kEffect, {"--help=1"}, Ask::Help, ""},
+      {&kEffect,
+       {"--help", "--passes=x"},
+       Ask::Refused,
+       "--passes: wants a whole number of 1 or more, not 'x'"},
+      {&kEffect, {"--foo", "--help"}, Ask::Help, ""},
+      {&kEffect, {"--key-delay=5", "--help"}, Ask::Help, ""},
+      {&kEffect, {"--passes=x", "--version"}, Ask::Version, ""},
+      {&kEffect, {"--help", "--version"}, Ask::Version, ""},
+      {&kEffect, {"--foo"}, Ask::Refused, "The following argument was not expected: --foo"},
+      {&kEffect,
+       {"--Passes=1"},
+       Ask::Refused,
+       "The following argument was not expected: --Passes=1"},
+      {&kEffect, {"bar"}, Ask::Refused, "The following argument was not expected: bar"},
+      {&kEffect, {"-"}, Ask::Refused, "The following argument was not expected: -"},
+      {&kEffect, {"-x"}, Ask::Refused, "The following argument was not expected: -x"},
+      {&kEffect, {"--=x"}, Ask::Refused, "The following argument was not expected: --=x"},
+      {&kEffect,
+       {"--passes=1", "--foo", "--bar"},
+       Ask::Refused,
+       "The following arguments were not expected: --bar --foo"},
+      {&kEffect,
+       {"--passes=1", "--", "x", "y"},
+       Ask::Refused,
+       "The following arguments were not expected: y x --"},
+      {&kEffect,
+       {"--passes=0", "--foo"},
+       Ask::Refused,
+       "--passes: wants a whole number of 1 or more, not '0'"},
+      {&kEffect, {"--seed=1"}, Ask::Refused, "The following argument was not expected: --seed=1"},
+      {&kGame, {"--seed=-5.5", "--narrow", "--save-dir=/"}, Ask::Run, ""},
+      {&kGame, {"--seed", "-5"}, Ask::Run, ""},
+      {&kGame, {"--seed=nan"}, Ask::Refused, "--seed: wants a number, not 'nan'"},
+      {&kGame,
+       {"--save-dir=/nonexistent/saves"},
+       Ask::Refused,
+       "--save-dir: Directory does not exist: /nonexistent/saves"},
+      {&kGame,
+       {"--save-dir=/dev/null"},
+       Ask::Refused,
+       "--save-dir: Directory is actually a file: /dev/null"},
+      {&kFlare, {"--frames=9", "--time=86399.5", "--window", "--pixel-format=bgr24"}, Ask::Run, ""},
+      {&kFlare,
+       {"--pixel-format=RGB24"},
+       Ask::Refused,
+       "--pixel-format: wants one of rgb24, bgr24, not 'RGB24'"},
+      {&kFlare,
+       {"--display=terminal"},
+       Ask::Refused,
+       "--display: wants one of auto, window, headless, not 'terminal'"},
+      {&kFlare, {"--dump=-", "--frames=2"}, Ask::Run, ""},
+      // An option is written out whole: a prefix is no option, and the value
+      // it would have taken is an argument of its own.
+      {&kEffect, {"--pass=5"}, Ask::Refused, "The following argument was not expected: --pass=5"},
+      {&kEffect,
+       {"--pass", "5"},
+       Ask::Refused,
+       "The following arguments were not expected: 5 --pass"},
+      {&kEffect,
+       {"--dump-t=-"},
+       Ask::Refused,
+       "The following argument was not expected: --dump-t=-"},
+      {&kEffect, {"-hx"}, Ask::Refused, "The following argument was not expected: -hx"},
+      {&kEffect, {"--version=x"}, Ask::Version, ""},
+      {&kEffect,
+       {"--fullscreen", "no"},
+       Ask::Refused,
+       "The following argument was not expected: no"},
   };
   for (const Line& line : lines) {
-    const std::vector<const char*> words = argv(line);
     SCOPED_TRACE(testing::PrintToString(line.args));
-    CommandLine cli11(*line.program);
-    CommandLine byHand(*line.program);
-    bool windows[2] = {};
-    std::string layouts[2];
-    if (line.program == &kFlare) {
-      addOwnOptions(cli11, windows[0], layouts[0]);
-      addOwnOptions(byHand, windows[1], layouts[1]);
+    CommandLine commandLine(*line.program);
+    bool window = false;
+    std::string layout;
+    if (line.program == &kFlare) addOwnOptions(commandLine, window, layout);
+    // Twice on one command line object: a parse starts afresh whatever the
+    // last one left in the C library's state.
+    for (int turn = 0; turn < 2; ++turn) {
+      const Parsed parsed = parse(line, commandLine);
+      EXPECT_EQ(static_cast<int>(parsed.ask), static_cast<int>(line.ask));
+      EXPECT_EQ(parsed.error, line.error);
     }
-    const int argc = static_cast<int>(words.size());
-    const Parsed expected = host::parseWithCli11(cli11.table(), argc, words.data());
-    const Parsed parsed = host::parseByHand(byHand.table(), argc, words.data());
-    EXPECT_EQ(static_cast<int>(parsed.ask), static_cast<int>(expected.ask));
-    EXPECT_EQ(parsed.error, expected.error);
-    EXPECT_TRUE(byHand.options() == cli11.options());
-    EXPECT_EQ(windows[1], windows[0]);
-    EXPECT_EQ(layouts[1], layouts[0]);
+  }
+}
+
+TEST(CommandLine, ARunGetsTheValuesGiven) {
+  using host::RunOptions;
+  struct Case {
+    Line line;
+    void (*want)(RunOptions&);  // what differs from the defaults
+  };
+  const Case cases[] = {
+      {{&kEffect, {"--passes=5", "--display=HEADLESS", "--scale", "3"}, Ask::Run, ""},
+       [](RunOptions& o) {
+         o.display = host::DisplayKind::Headless;
+         o.passes = 5;
+         o.scale = 3;
+       }},
+      {{&kEffect, {"--passes", "5", "--keys=/dev/null", "--key-delay=7", "--dump=-"}, Ask::Run, ""},
+       [](RunOptions& o) {
+         o.keysFile = "/dev/null";
+         o.dumpFile = "-";
+         o.keyDelay = 7;
+         o.passes = 5;
+       }},
+      // A valued option takes what follows, whatever it is.
+      {{&kEffect, {"--dump", "--passes=3"}, Ask::Run, ""},
+       [](RunOptions& o) { o.dumpFile = "--passes=3"; }},
+      // A flag's last word counts.
+      {{&kEffect, {"--fullscreen", "--fullscreen=off"}, Ask::Run, ""}, [](RunOptions&) {}},
+      {{&kEffect, {"--fullscreen=off", "--fullscreen=yes"}, Ask::Run, ""},
+       [](RunOptions& o) { o.fullscreen = true; }},
+      {{&kGame, {"--seed", "-5", "--narrow", "--save-dir=/"}, Ask::Run, ""},
+       [](RunOptions& o) {
+         o.seed = -5.0;
+         o.saveDir = "/";
+         o.narrow = true;
+       }},
+      {{&kFlare,
+        {"--frames=9", "--time=86399.5", "--window", "--pixel-format=bgr24"},
+        Ask::Run,
+        ""},
+       [](RunOptions& o) {
+         o.frames = 9;
+         o.time = 86399.5;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line.args));
+    CommandLine commandLine(*c.line.program);
+    bool window = false;
+    std::string layout;
+    if (c.line.program == &kFlare) addOwnOptions(commandLine, window, layout);
+    const Parsed parsed = parse(c.line, commandLine);
+    ASSERT_EQ(static_cast<int>(parsed.ask), static_cast<int>(Ask::Run)) << parsed.error;
+    RunOptions want;
+    c.want(want);
+    EXPECT_TRUE(commandLine.options() == want);
+    // The flare's own options, given on its line only.
+    EXPECT_EQ(window, c.line.program == &kFlare);
+    EXPECT_EQ(layout, c.line.program == &kFlare ? "bgr24" : "");
   }
 }
 

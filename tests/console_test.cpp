@@ -9,6 +9,7 @@
 
 #include "console/font.h"
 #include "console/headless/headless_display.h"
+#include "console/pen.h"
 #include "console/script_display.h"
 
 namespace {
@@ -238,11 +239,12 @@ TEST_F(ConsoleTest, RefusedArgumentsStopWithIllegalFunctionCall) {
 // run ended there.
 TEST_F(ConsoleTest, AHeldPenReachesTheConsoleWhereverItActs) {
   keys("{Break}");
-  pc::Console::Pen pen = con.pen();
-  con.locate(pen, 3, 5);
-  con.printText(pen, "ab");
+  pc::PenConsole pens(con);
+  pc::Pen pen = pens.pen();
+  pens.locate(pen, 3, 5);
+  pens.printText(pen, "ab");
   EXPECT_EQ(statusOf([&] {
-              for (int i = 0; i < 100000; ++i) con.checkBreak(pen);
+              for (int i = 0; i < 100000; ++i) pens.checkBreak(pen);
             }),
             0);
   EXPECT_EQ(rowText(3), "    ab*Break*");
@@ -251,17 +253,18 @@ TEST_F(ConsoleTest, AHeldPenReachesTheConsoleWhereverItActs) {
 
   pc::HeadlessDisplay d;
   pc::Console c(d, clock);
-  pc::Console::Pen held = c.pen();
-  c.locate(held, 7, 4);
-  c.printText(held, "xy");
-  EXPECT_EQ(statusOf([&] { c.setColor(held, 16, 0); }), 5);
+  pc::PenConsole heldPens(c);
+  pc::Pen held = heldPens.pen();
+  heldPens.locate(held, 7, 4);
+  heldPens.printText(held, "xy");
+  EXPECT_EQ(statusOf([&] { heldPens.setColor(held, 16, 0); }), 5);
   EXPECT_EQ(c.screen().at(8, 1).glyph, 'I');  // the error's line end came first
   EXPECT_EQ(c.screen().cursorRow, held.row);
   EXPECT_EQ(c.screen().cursorCol, held.col);
 
-  c.setColor(held, 14, 1);
-  c.locate(held, 25, 1);
-  c.printLine(held, "x");
+  heldPens.setColor(held, 14, 1);
+  heldPens.locate(held, 25, 1);
+  heldPens.printLine(held, "x");
   EXPECT_EQ(c.screen().at(24, 1).glyph, 'x');
   EXPECT_EQ(c.screen().at(25, 40), (pc::Cell{32, 0x1e}));
 }
@@ -272,19 +275,20 @@ TEST_F(ConsoleTest, AHeldPenReachesTheConsoleWhereverItActs) {
 // it held reach the console before the run ends.
 TEST_F(ConsoleTest, ARunPenLoopIsServedOnlyWhereItAsks) {
   keys("{Break}");
-  pc::Console::RunPen pen = con.runPen();
-  long long left = con.passCountdown();
-  con.locate(pen, 3, 5);
+  pc::PenConsole pens(con);
+  pc::RunPen pen = pens.runPen();
+  long long left = pens.passCountdown();
+  pens.locate(pen, 3, 5);
   int passes = 0;
   EXPECT_EQ(statusOf([&] {
               for (;;) {
                 for (int i = 0; i < 1000; ++i, ++passes) {
-                  con.checkBreak(pen);
+                  pens.checkBreak(pen);
                   pen.randomState = pc::Random::step(pen.randomState);
-                  con.endOfPass(pen, left);
+                  pens.endOfPass(pen, left);
                 }
-                con.serveIfDue(pen);
-                con.checkBreak(pen);
+                pens.serveIfDue(pen);
+                pens.checkBreak(pen);
               }
             }),
             0);
@@ -349,13 +353,14 @@ TEST_F(ConsoleTest, PassLimitEndsTheRun) {
       console.setPassLimit(limit);
       long long passes = 0;
       EXPECT_EQ(statusOf([&] {
-                  long long left = console.passCountdown();
-                  pc::Console::Pen pen = console.pen();
+                  pc::PenConsole pens(console);
+                  long long left = pens.passCountdown();
+                  pc::Pen pen = pens.pen();
                   for (;;) {
                     ++passes;
                     if (loopCounts) {
-                      console.checkBreak(pen);
-                      console.endOfPass(pen, left);
+                      pens.checkBreak(pen);
+                      pens.endOfPass(pen, left);
                     } else {
                       console.checkBreak();
                       console.endOfPass();

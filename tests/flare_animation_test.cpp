@@ -123,7 +123,7 @@ TEST(FlareFrame, OddFramesCarryTheFlareEvenFramesAreBlack) {
 }
 
 // Keeps every picture the program presents.
-class RecordingDisplay final : public pc::Display {
+class RecordingDisplay final : public pc::BackEnd {
  public:
   void present(const pc::ScreenModel& screen) override { shown.push_back(screen); }
   // Nobody types: a wait for a key ends the run.

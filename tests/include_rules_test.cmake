@@ -25,9 +25,9 @@ set(cases
   "fails|effects/programs.cpp|\"../host/run.h\""
   "fails|game/save.cpp|\"tests/game_fixture.h\""
   "fails|sdl_video/video_driver.cpp|\"console/console.h\""
-  "fails|host/options.h|<CLI/CLI.hpp>"
-  "fails|winglow/main.cpp|<CLI/CLI.hpp>"
-  "passes|host/options.cpp|<CLI/CLI.hpp>"
+  "fails|host/options.h|<getopt.h>"
+  "fails|winglow/main.cpp|<getopt.h>"
+  "passes|host/option_table.cpp|<getopt.h>"
   "passes|console/numeric.cpp|<sstream>"
   "passes|console/console.cpp|\"console/screen.h\""
   "passes|console/terminal/tty_session.cpp|<termios.h>"
@@ -39,7 +39,13 @@ set(cases
   "passes|game/town.cpp|\"game/state.h\""
   "passes|winglow/frame.cpp|<SDL2/SDL.h>"
   "passes|winglow/frame.cpp|\"sdl_video/video_driver.h\""
-  "passes|effects/effects.h|\"console/console.h\"")
+  "passes|effects/effects.h|\"console/console.h\""
+  "fails|game/screen.cpp|\"console/pen.h\""
+  "fails|flare/graphics.h|\"console/pen.h\""
+  "fails|host/run.cpp|\"console/pen.h\""
+  "fails|console/window/sdl_display.cpp|\"console/pen.h\""
+  "passes|effects/step_machine.h|\"console/pen.h\""
+  "passes|console/console.cpp|\"console/pen.h\"")
 
 set(failures "")
 foreach(case IN LISTS cases)

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // A user who types the next of his keys at every look of the console; '!'
 // is Ctrl+C.
-class Typist final : public pc::Display {
+class Typist final : public pc::BackEnd {
  public:
   void present(const pc::ScreenModel&) override {}
   void waitEvents(pc::InputSink& sink, std::optional<std::chrono::nanoseconds>) override {

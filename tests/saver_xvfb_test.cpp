@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/program_runner.h"
+#include "tests/required_tools.h"
 #include "tests/x_session.h"
 
 namespace {
@@ -152,9 +153,9 @@ bool seen(const Shot& s, const Sight& sight, int x0 = 0, int y0 = 0, int x1 = kW
 class SaverOnX : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xwd", "xwininfo"})
-      if (!haveTool(tool)) GTEST_SKIP() << "needs " << tool;
-    if (access("/usr/bin/convert", X_OK) != 0) GTEST_SKIP() << "needs ImageMagick's convert";
+    SUITE_NEEDS(haveTool("Xvfb") && haveTool("xwd") && haveTool("xwininfo"),
+                "needs Xvfb, xwd and xwininfo");
+    SUITE_NEEDS(access("/usr/bin/convert", X_OK) == 0, "needs ImageMagick's convert");
     server_ = std::make_unique<testing_support::XServer>(std::to_string(kWidth) + "x" +
                                                          std::to_string(kHeight) + "x24");
     display_ = server_->display();
@@ -239,7 +240,7 @@ Logo openLogo(const std::string& display, std::vector<pid_t>& others) {
 }
 
 TEST_F(SaverOnX, InAWindowByIdItKeeps4To3AndFollowsTheSize) {
-  if (!haveTool("xlogo") || !haveTool("xdotool")) GTEST_SKIP() << "needs xlogo and xdotool";
+  SUITE_NEEDS(haveTool("xlogo") && haveTool("xdotool"), "needs xlogo and xdotool");
   const Logo logo = openLogo(display_, others_);
   ASSERT_FALSE(logo.inner.empty());
   constexpr int x = 101, y = 101;  // where the inner window lies
@@ -290,20 +291,43 @@ Runner saverUser() {
   return {{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, 65534};
 }
 
+// A copy of the program in a folder anyone may read, with the modules it
+// loads beside it as an install lays them out; its path, or empty.
+std::string copyForAnyone(const std::string& program, const std::string& name) {
+  char folder[] = "/tmp/suite-hack-XXXXXX";
+  if (!mkdtemp(folder)) return {};
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path tree(folder);
+  fs::create_directories(tree / "bin", error);
+  fs::create_directories(tree / "lib" / "suite", error);
+  fs::copy_file(program, tree / "bin" / name, error);
+  for (const auto& module :
+       fs::directory_iterator(fs::path(SUITE_BINARY_DIR) / "lib" / "suite", error))
+    fs::copy_file(module.path(), tree / "lib" / "suite" / module.path().filename(), error);
+  for (const fs::path& p : {tree, tree / "bin", tree / "lib", tree / "lib" / "suite"})
+    fs::permissions(p,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    error);
+  return error ? std::string() : (tree / "bin" / name).string();
+}
+
 TEST_F(SaverOnX, XScreenSaverRunsTheHackAndEndsIt) {
-  if (!haveTool("xscreensaver") || !haveTool("xscreensaver-command"))
-    GTEST_SKIP() << "needs xscreensaver";
+  SUITE_NEEDS(haveTool("xscreensaver") && haveTool("xscreensaver-command"), "needs xscreensaver");
   const Runner runner = saverUser();
-  if (!runner.prefix.empty() && !haveTool("setpriv")) GTEST_SKIP() << "needs setpriv";
+  SUITE_NEEDS(runner.prefix.empty() || haveTool("setpriv"), "needs setpriv");
   for (const Sight& sight : {Sight{"snowcells", true}, Sight{"winglow", false}}) {
     SCOPED_TRACE(sight.program);
     std::string hack = testing_support::programPath(sight.program);
-    // The build tree's program, where the screen saver's user may run it.
+    // The build tree's program, where the screen saver's user may run it;
+    // else a copy of it and of the modules it loads, laid out as installed.
     std::vector<std::string> check = runner.prefix;
     check.insert(check.end(), {"test", "-x", hack});
     std::string line;
     for (const std::string& a : check) line += a + " ";
-    if (std::system(line.c_str()) != 0) GTEST_SKIP() << hack << " cannot be run by uid 65534";
+    if (std::system(line.c_str()) != 0) hack = copyForAnyone(hack, sight.program);
+    ASSERT_FALSE(hack.empty()) << "no copy of the program for the screen saver's user";
     const std::string home = testing_support::privateTempPath(std::string("home-") + sight.program);
     std::filesystem::create_directories(home);
     std::ofstream(home + "/.xscreensaver") << "mode: one\nselected: 0\nlock: False\nfade: False\n"
@@ -360,6 +384,10 @@ TEST_F(SaverOnX, XScreenSaverRunsTheHackAndEndsIt) {
     others_.pop_back();
     if (runner.uid != getuid()) {
       EXPECT_EQ(hacksOf(hack, runner.uid), 0) << "a process of the hack is left";
+    }
+    if (hack != testing_support::programPath(sight.program)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::path(hack).parent_path().parent_path(), ignored);
     }
   }
 }

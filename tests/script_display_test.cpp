@@ -14,7 +14,7 @@ using std::chrono::nanoseconds;
 
 // A display whose user types 'x' (and presses Ctrl+C, if asked) at every
 // look, and can be closed; it logs what reaches it.
-class BusyDisplay final : public pc::Display {
+class BusyDisplay final : public pc::BackEnd {
  public:
   void present(const pc::ScreenModel&) override { log.push_back("present"); }
   void waitEvents(pc::InputSink& sink, std::optional<nanoseconds> timeout) override {

@@ -84,6 +84,12 @@ TEST(TerminalInput, DecodesBytesIntoPcKeys) {
        {ordinary(130), ordinary(176), ordinary(1), ordinary(142)}},
       {"UTF-8 without a code is dropped", "\xe2\x82\xac\xf0\x9f\x98\x80z", {ordinary('z')}},
       {"broken UTF-8 is dropped", "\xc3z\x80\xff\xe0\x80\x80w", {ordinary('z'), ordinary('w')}},
+      {"a surrogate and a value past U+10FFFF are dropped",
+       "\xed\xa0\x80\xf4\x90\x80\x80q",
+       {ordinary('q')}},
+      {"a key right after a broken character is kept",
+       "\xe2\x98\x1b[A\xc3\r",
+       {key(Key::extended(72)), ordinary(13)}},
       {"a cut sequence gives way to what follows", "\x1b[1\rq", {ordinary(13), ordinary('q')}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;

@@ -14,7 +14,7 @@ using std::chrono::nanoseconds;
 // arrives, in one burst, when the display next waits for input; what is
 // typed while the program computes, or while the display presents, is there
 // at its next look of any kind. A wait with nothing typed ends the run.
-class Keyboard final : public pc::Display {
+class Keyboard final : public pc::BackEnd {
  public:
   void present(const pc::ScreenModel&) override {
     whileComputing += duringPresent;

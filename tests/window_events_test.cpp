@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
             "SeveralAtOnce", sdl_testing::textInput("o\xC3\xBC"), {ordinary('o'), ordinary(129)}},
         EventCase{"NoCp437Form", sdl_testing::textInput("\xE2\x82\xAC"), {}},
         EventCase{"BrokenUtf8", sdl_testing::textInput("\xC3"), {}},
+        // A broken or overlong sequence is skipped; the text after it still types.
+        EventCase{"TextAfterBrokenUtf8",
+                  sdl_testing::textInput("\xC3z\xC0\x80y"),
+                  {ordinary('z'), ordinary('y')}},
         // Keys that typing gives no text for.
         EventCase{"Enter", keyDown(SDLK_RETURN), {ordinary(13)}},
         EventCase{"KeypadEnter", keyDown(SDLK_KP_ENTER), {ordinary(13)}},

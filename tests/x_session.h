@@ -1,5 +1,6 @@
 // A desktop of a test's own: an X server (Xvfb) that picks a free display
-// itself, programs started on it, and the shell tools that look at it.
+// itself, programs started on it, and the shell tools that look at it
+// (whether a tool is there: tests/required_tools.h).
 #pragma once
 
 #include <sys/types.h>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace testing_support {
-
-bool haveTool(const std::string& name);
 
 // Runs `command` in a shell and returns what it printed.
 std::string shellOutput(const std::string& command);

@@ -11,23 +11,9 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
-
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // Returns height bytes per glyph, bit 7 the leftmost pixel; empty on failure.
 std::vector<unsigned char> rasterise(const char* path, int height) {
@@ -48,7 +34,7 @@ std::vector<unsigned char> rasterise(const char* path, int height) {
       return {};
     }
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Solid(font, utf8(ch).c_str(), white);
+    SDL_Surface* s = TTF_RenderUTF8_Solid(font, pc::utf8(ch).c_str(), white);
     if (!s) {
       std::fprintf(stderr, "fontgen: cannot render code %d: %s\n", code, TTF_GetError());
       TTF_CloseFont(font);

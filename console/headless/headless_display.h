@@ -8,7 +8,7 @@
 
 namespace pc {
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public BackEnd {
  public:
   // What the host's signal handlers raise: the break (SIGINT) and the end
   // of the run (SIGTERM). Both are reported at the next look for events.

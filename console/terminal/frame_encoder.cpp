@@ -4,6 +4,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace pc {
 

@@ -9,9 +9,8 @@ namespace {
 
 constexpr unsigned char kEscByte = 27;
 
-// Scan codes of the PC's extended keys beyond the arrows.
-constexpr uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
-constexpr uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF11 = 133;
+using keys::kScanDelete, keys::kScanEnd, keys::kScanF1, keys::kScanF11, keys::kScanHome,
+    keys::kScanInsert, keys::kScanPageDown, keys::kScanPageUp;
 
 std::optional<Key> letterKey(unsigned char final) {
   switch (final) {
@@ -154,20 +153,24 @@ void InputDecoder::take(unsigned char byte, InputSink& sink) {
       return;
 
     case State::Utf8:
-      if ((byte & 0xC0) != 0x80) {
-        // A broken character is dropped; the byte starts something new.
-        state_ = State::Ground;
-        ground(byte, sink);
-        return;
+      switch (utf8_.feed(byte)) {
+        case Utf8Decoder::Step::More:
+          return;
+        case Utf8Decoder::Step::Char:
+          state_ = State::Ground;
+          if (auto code = unicodeToCp437(utf8_.character()); code && *code != 0)
+            sink.keyPressed(Key::ordinary(*code));
+          return;
+        case Utf8Decoder::Step::Invalid:
+          state_ = State::Ground;
+          return;
+        case Utf8Decoder::Step::Broken:
+          // A broken character is dropped; the byte starts something new
+          // (an escape, the next key), so no key after it is lost.
+          state_ = State::Ground;
+          ground(byte, sink);
+          return;
       }
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      if (--utf8Due_ > 0) return;
-      state_ = State::Ground;
-      if (codePoint_ < utf8Min_ || codePoint_ > 0x10FFFF ||
-          (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF))
-        return;
-      if (auto code = unicodeToCp437(codePoint_); code && *code != 0)
-        sink.keyPressed(Key::ordinary(*code));
       return;
   }
 }
@@ -185,14 +188,12 @@ void InputDecoder::ground(unsigned char byte, InputSink& sink) {
     // Ctrl+Space: no ordinary code; dropped.
   } else if (byte < 0x80) {
     sink.keyPressed(Key::ordinary(byte));
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
-    state_ = State::Utf8, codePoint_ = byte & 0x1F, utf8Due_ = 1, utf8Min_ = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    state_ = State::Utf8, codePoint_ = byte & 0x0F, utf8Due_ = 2, utf8Min_ = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    state_ = State::Utf8, codePoint_ = byte & 0x07, utf8Due_ = 3, utf8Min_ = 0x10000;
+  } else {
+    // A character cut short by a timeout is forgotten: this byte starts anew.
+    utf8_.reset();
+    // A byte that cannot start a character is dropped.
+    if (utf8_.feed(byte) == Utf8Decoder::Step::More) state_ = State::Utf8;
   }
-  // Any other byte cannot start a character and is dropped.
 }
 
 void InputDecoder::finishCsi(unsigned char final, InputSink& sink) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/display.h"
+#include "console/utf8.h"
 
 namespace pc {
 
@@ -45,10 +46,8 @@ class InputDecoder {
   int paramCount_ = 0;
   bool paramsOverflow_ = false;
   bool privateParams_ = false;
-  // Utf8: the code point so far and the continuation bytes still due.
-  char32_t codePoint_ = 0;
-  int utf8Due_ = 0;
-  char32_t utf8Min_ = 0;
+  // Utf8: the character being read.
+  Utf8Decoder utf8_;
 };
 
 }  // namespace pc

@@ -14,7 +14,7 @@
 
 namespace pc {
 
-class TerminalDisplay final : public Display {
+class TerminalDisplay final : public BackEnd {
  public:
   // The tty session must have been entered.
   // `flicker`: painted frames as they are, not blended.

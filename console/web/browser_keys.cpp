@@ -15,9 +15,8 @@ BrowserAction keyAction(Key key) {
   return BrowserAction{Kind::Key, key};
 }
 
-// Scan codes of the PC's extended keys (code 0, then the scan code).
-constexpr uint8_t kScanHome = 71, kScanPageUp = 73, kScanEnd = 79, kScanPageDown = 81,
-                  kScanInsert = 82, kScanDelete = 83;
+using keys::kScanDelete, keys::kScanEnd, keys::kScanHome, keys::kScanInsert, keys::kScanPageDown,
+    keys::kScanPageUp;
 
 // The keys that are no character, by the names browsers give them.
 constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys{{

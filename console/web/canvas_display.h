@@ -11,7 +11,7 @@
 
 namespace pc::web {
 
-class CanvasDisplay final : public Display {
+class CanvasDisplay final : public BackEnd {
  public:
   // `flicker`: flare frames painted as they come, not blended.
   explicit CanvasDisplay(bool flicker = false);
@@ -34,7 +34,6 @@ class CanvasDisplay final : public Display {
   Picture picture_;
   FrameBlend blend_;
   bool blendPending_ = false;
-  std::vector<uint8_t> rgba_;
   double lastYield_ = 0;
 };
 

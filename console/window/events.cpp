@@ -1,6 +1,7 @@
 #include "console/window/events.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace pc::window {
 
@@ -14,40 +15,8 @@ Action plain(Action::Kind kind) {
   return Action{kind, {}};
 }
 
-// Scan codes of the PC's extended keys (code 0, then the scan code).
-constexpr uint8_t kScanHome = 71, kScanPageUp = 73, kScanEnd = 79, kScanPageDown = 81,
-                  kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF11 = 133;
-
-// Decodes UTF-8, giving up on a malformed sequence rather than guessing.
-std::vector<char32_t> decodeUtf8(const char* text) {
-  std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    char32_t c = *p;
-    int extra = 0;
-    if (c < 0x80) {
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      c &= 0x07;
-      extra = 3;
-    } else {
-      break;
-    }
-    ++p;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) return out;
-      c = (c << 6) | (*p & 0x3F);
-    }
-    out.push_back(c);
-  }
-  return out;
-}
+using keys::kScanDelete, keys::kScanEnd, keys::kScanF1, keys::kScanF11, keys::kScanHome,
+    keys::kScanInsert, keys::kScanPageDown, keys::kScanPageUp;
 
 // The keys that typed text does not deliver: the control keys, the arrows
 // and the other extended keys.

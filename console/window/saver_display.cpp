@@ -13,6 +13,11 @@ bool SdlDisplay::adoptSaverWindow(const SaverWindow& saver, std::string& error) 
   events_ = sdl_video::EventWait(window_);
   renderer_ = sdl_video::adoptedWindowRenderer(window_, error);
   if (!renderer_) return false;
+  // Nobody watches a screen saver closely: a steady rate lower than the
+  // display's keeps the machine idle (a flare's frames in between are
+  // blended in).
+  constexpr int kSaverDrawsPerSecond = 15;
+  pace_.setRate(kSaverDrawsPerSecond);
   compose();
   SDL_RenderPresent(renderer_);
   return true;

@@ -15,6 +15,7 @@
 #include "console/window/events.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
+#include "sdl_video/display_pace.h"
 #include "sdl_video/event_wait.h"
 
 namespace pc::window {
@@ -24,7 +25,7 @@ struct ThreadUsage {
   long sleeps = 0;
 };
 
-class SdlDisplay final : public Display {
+class SdlDisplay final : public BackEnd {
  public:
   // Null, with the reason in `error`, when SDL can give no window.
   static std::unique_ptr<SdlDisplay> open(const WindowOptions& options, std::string& error);
@@ -101,6 +102,8 @@ class SdlDisplay final : public Display {
   // Painted frames (the flare) go to the window blended.
   FrameBlend blend_;
   bool blendPending_ = false;
+  // Draws at most one a refresh of the display.
+  sdl_video::DrawPace pace_;
   Uint64 lastDraw_ = 0;
   ThreadUsage lastDrawUsage_;
   double drawSeconds_ = 0;  // a running average of what one draw costs

@@ -52,7 +52,7 @@ class NodeAgainstNative(unittest.TestCase):
                     self.same_dump(effect, ["--display=headless", "--passes=%d" % passes])
 
     def test_command_lines_mean_the_same(self):
-        # The browser build parses by hand what CLI11 parses natively.
+        # One parser, on two C libraries: the browser build's and the native one.
         for program, args in (("tarnhollow", ["--help"]), ("snowcells", ["--version"]),
                               ("tarnhollow", ["--seed=soon"]),
                               ("sodweave", ["--passes=0", "--foo"]),
