@@ -238,12 +238,13 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
   // -window-id ID), and a programs: line written for them may say so.
   std::vector<std::string> words(argv, argv + argc);
   std::vector<const char*> args;
-  args.reserve(words.size());
+  args.reserve(words.size() + 1);
   for (std::string& word : words) {
     if (word == "-root" || word == "-window-id" || word.starts_with("-window-id="))
       word.insert(0, "-");
     args.push_back(word.c_str());
   }
+  args.push_back(nullptr);  // argv[argc], as the C library's parser reads it
   const Parsed parsed = parseCommandLine(table, argc, args.data());
   switch (parsed.ask) {
     case Parsed::Ask::Run:
