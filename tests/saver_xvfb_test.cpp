@@ -257,6 +257,10 @@ TEST_F(SaverOnX, InAWindowByIdItKeeps4To3AndFollowsTheSize) {
                   s.lit(0, y - 1, x - 1, y + 301) + s.lit(x + 401, y - 1, kWidth, y + 301),
               0)
         << "it drew outside its window";
+    EXPECT_NE(
+        shellOutput("xwininfo -display " + display_ + " -id " + logo.inner).find("(has no name)"),
+        std::string::npos)
+        << "it named a window not its own";
     // A window a third as tall as it is wide: the picture, 400 x 300, in
     // the middle, with black bars of 300 at each side.
     shellOutput(xdotool + " 1000 300 2>/dev/null");
