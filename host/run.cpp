@@ -31,6 +31,7 @@
 #include "host/dump.h"
 #include "host/key_file.h"
 #include "host/paths.h"
+#include "host/saver_role.h"
 #include "host/say.h"
 #include "host/screenshot.h"
 
@@ -59,6 +60,15 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions&
   }
   throw Failure{"a browser has only the canvas (auto) and headless"};
 }
+
+}  // namespace
+
+// A page has no signals to catch.
+CaughtSignals catchSignals() {
+  return {};
+}
+
+namespace {
 #else
 #if SUITE_HAS_WINDOW
 // The window back-end is a module, loaded the first time a window is asked
@@ -91,7 +101,9 @@ void onHeadlessSignal(int sig) {
   signal(sig, SIG_DFL);
 }
 
-std::unique_ptr<pc::Display> headlessDisplay() {
+}  // namespace
+
+CaughtSignals catchSignals() {
   for (int sig : {SIGINT, SIGTERM}) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
@@ -102,8 +114,15 @@ std::unique_ptr<pc::Display> headlessDisplay() {
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
+  return {&gBreakSignal, &gEndSignal};
+}
+
+namespace {
+
+std::unique_ptr<pc::Display> headlessDisplay() {
+  const CaughtSignals caught = catchSignals();
   return std::make_unique<pc::HeadlessDisplay>(
-      pc::HeadlessDisplay::Interrupts{&gBreakSignal, &gEndSignal});
+      pc::HeadlessDisplay::Interrupts{caught.breakRaised, caught.endRaised});
 }
 
 bool graphicalDesktop() {
@@ -115,6 +134,13 @@ bool graphicalDesktop() {
 std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOptions& options) {
   std::string error;
   pc::WindowOptions window{info.name, options.scale, options.fullscreen, options.flicker};
+  // A screen saver's program draws into the window it is given, or nowhere.
+  if (const auto target = saverTarget(info, options)) {
+    const CaughtSignals caught = catchSignals();
+    window.saver = pc::SaverWindow{target->window, caught.breakRaised, caught.endRaised};
+    if (auto d = loadWindowDisplay(window, error)) return d;
+    throw Failure{error};
+  }
   switch (options.display) {
     case DisplayKind::Headless:
       return headlessDisplay();
@@ -209,6 +235,7 @@ void checkFilesApart(const RunOptions& options) {
 // and before any file is changed.
 Prepared checkOptions(const ProgramInfo& info, const RunOptions& options) {
   Prepared prepared{options, nullptr, nullptr};
+  if (const std::string refusal = saverRefusal(options); !refusal.empty()) throw Failure{refusal};
   checkFilesApart(options);
   std::string error;
   if (!options.screenshotFile.empty() && !pngWriterReady(error))
@@ -245,6 +272,7 @@ struct DisplayChain {
   std::unique_ptr<pc::Display> recorder;
   const KeyFile* keys = nullptr;       // the script, while the keyboard holds it
   const pc::Random* random = nullptr;  // the run's generator, for the seed
+  bool saver = false;                  // a screen saver's run: nobody at the keyboard
   pc::Display& front() { return recorder ? *recorder : *keyboard; }
 };
 
@@ -254,10 +282,13 @@ std::unique_ptr<DisplayChain> buildDisplayChain(const ProgramInfo& info, Prepare
   const RunOptions& options = prepared.options;
   auto chain = std::make_unique<DisplayChain>();
   chain->backEnd = chooseDisplay(info, options);
+#if !SUITE_HAS_WEB
+  chain->saver = saverTarget(info, options).has_value();
+#endif
   // Where a player sees the run, F12 saves the picture and F1 shows the
-  // program's keys over it.
+  // program's keys over it; a screen saver's run has no player.
   pc::Display* seen = chain->backEnd.get();
-  if (chain->backEnd->seenByAPerson()) {
+  if (chain->backEnd->seenByAPerson() && !chain->saver) {
 #if SUITE_HAS_PNG
     chain->screenshotKey = std::make_unique<pc::ScreenshotKey>(
         *seen, [name = info.name](const pc::ScreenModel& screen) {
@@ -309,6 +340,7 @@ Outcome runOnChain(const ProgramInfo& info, const RunOptions& options,
   pc::Console console(display, clock);
   chain.random = &console.random();
   console.setPassLimit(info.usesPasses ? options.passes : options.frames);
+  if (info.usesPasses) console.setSpeed(effectSpeed(options, chain.saver));
   try {
     program(console, options);
   } catch (const pc::ProgramEnd& end) {
