@@ -92,20 +92,30 @@ void FrameBlend::reset() {
   beforeBatch_.clear();
 }
 
-void FrameBlend::add(const std::vector<uint32_t>& pixels) {
-  if (!last_.empty() && last_.size() != pixels.size()) reset();
-  if (count_ == 0) {
-    beforeBatch_.swap(last_);
-    sums_.assign(pixels.size() * 3, 0);
-  }
-  uint32_t* sum = sums_.data();
+namespace {
+
+void addChannels(const std::vector<uint32_t>& pixels, std::vector<uint32_t>& sums) {
+  uint32_t* sum = sums.data();
   for (uint32_t p : pixels) {
     *sum++ += (p >> 16) & 0xFF;
     *sum++ += (p >> 8) & 0xFF;
     *sum++ += p & 0xFF;
   }
+}
+
+}  // namespace
+
+bool FrameBlend::add(const std::vector<uint32_t>& pixels) {
+  if (!last_.empty() && last_.size() != pixels.size()) reset();
+  if (last_ == pixels) return false;
+  if (count_ == 0) {
+    beforeBatch_ = last_;
+    sums_.assign(pixels.size() * 3, 0);
+  }
+  addChannels(pixels, sums_);
   last_ = pixels;
   ++count_;
+  return true;
 }
 
 const std::vector<uint32_t>& FrameBlend::take() {
@@ -114,14 +124,9 @@ const std::vector<uint32_t>& FrameBlend::take() {
     return result_;
   }
   uint32_t n = static_cast<uint32_t>(count_);
-  if (n == 1 && beforeBatch_.size() == last_.size()) {
-    uint32_t* sum = sums_.data();
-    for (uint32_t p : beforeBatch_) {
-      *sum++ += (p >> 16) & 0xFF;
-      *sum++ += (p >> 8) & 0xFF;
-      *sum++ += p & 0xFF;
-    }
-    n = 2;
+  if (n % 2 == 1 && beforeBatch_.size() == last_.size()) {
+    addChannels(beforeBatch_, sums_);
+    ++n;
   }
   result_.resize(last_.size());
   const uint32_t* sum = sums_.data();

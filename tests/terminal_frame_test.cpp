@@ -318,26 +318,27 @@ TEST_F(TerminalFrame, PaintedFrameIsShownAsHalfBlocks) {
 }
 
 // Blended, a painted frame shows the mean of its colours and those of the
-// frame before: a flare over black in every other frame shows steady.
+// frame before (the blend the window and the canvas use): a flare over black
+// in every other frame shows steady. The same frame presented again is no
+// new frame, so it does not turn the picture black.
 TEST_F(TerminalFrame, BlendedFramesShowTheMeanOfTheLastTwo) {
   con.setMode(13);
   uint8_t* frame = con.frame();
   Terminal term({40, 25}, ColourMode::TrueColour);
   term.builder.blendFrames(true);
   const auto cellAt = [&] { return term.picture.at(0, 0); };
-  const auto rgb = [](int r, int g, int b) {
-    return pc::termColour(
-        ColourMode::TrueColour,
-        pc::Rgb6{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)});
-  };
+  const auto grey = [](uint8_t v) { return pc::termColourRgb(ColourMode::TrueColour, v, v, v); };
   std::fill_n(frame, 320 * 200, uint8_t{15});  // white: the first frame as it is
   term.frame(con.screen());
-  EXPECT_EQ(cellAt(), pc::makeTermCell(32, rgb(63, 63, 63), rgb(63, 63, 63)));
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, grey(255), grey(255)));
   std::fill_n(frame, 320 * 200, uint8_t{0});  // then black: half way
   term.frame(con.screen());
-  EXPECT_EQ(cellAt(), pc::makeTermCell(32, rgb(32, 32, 32), rgb(32, 32, 32)));
-  term.frame(con.screen());  // black again: black
-  EXPECT_EQ(cellAt(), pc::makeTermCell(32, rgb(0, 0, 0), rgb(0, 0, 0)));
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, grey(128), grey(128)));
+  term.frame(con.screen());  // the black frame presented again: still half way
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, grey(128), grey(128)));
+  std::fill_n(frame, 320 * 200, uint8_t{15});  // white again: half way
+  term.frame(con.screen());
+  EXPECT_EQ(cellAt(), pc::makeTermCell(32, grey(128), grey(128)));
 }
 
 TEST_F(TerminalFrame, PlainPictureIsOneLineARow) {

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/type_ahead.h"
 #include "console/window/sdl_display.h"
+#include "sdl_video/display_pace.h"
 #include "tests/program_runner.h"
 #include "tests/sdl_events.h"
 
@@ -282,6 +283,32 @@ TEST_F(WindowDisplayTest, ShowsMode13ThroughTheDac) {
   EXPECT_EQ(at(2, 3), 0xFF000000u);
   EXPECT_EQ(at(4, 5), orange);        // frame row 2: #.#..#.#
   EXPECT_EQ(at(16, 5), 0xFF000000u);  // the next cell is empty
+}
+
+// A flare presents each of its frames twice, far more often than a display
+// refreshes: the window draws at most at the display's refresh rate, and
+// the picture still moves.
+TEST_F(WindowDisplayTest, DrawsNoMoreOftenThanTheDisplayRefreshes) {
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  con.setMode(13);
+  uint8_t* frame = con.frame();
+  const long long before = display->draws();
+  long long presents = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 600ms) {
+    frame[presents % (320 * 200)] ^= 0x0F;
+    con.presentNow();
+    con.presentNow();
+    presents += 2;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long long draws = display->draws() - before;
+  const double allowed = seconds * sdl_video::refreshRate(display->window()) + 2;
+  ASSERT_GT(static_cast<double>(presents), 2 * allowed) << "too few presents to tell";
+  EXPECT_LE(static_cast<double>(draws), allowed) << presents << " presents in " << seconds << " s";
+  EXPECT_GE(static_cast<double>(draws), allowed / 4) << "the picture stopped moving";
 }
 
 // Without any display there is no window: the factory says why, and a

@@ -3,12 +3,14 @@
 // dismissed, where the program did not wait for it to be read; Alt+Enter
 // fills the screen and gives the window back, with nobody to help.
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,15 +19,12 @@
 #include <vector>
 
 #include "tests/program_runner.h"
+#include "tests/required_tools.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
-
-bool haveTool(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Runs `command` in a shell and returns what it printed.
 std::string shellOutput(const std::string& command) {
@@ -75,10 +74,29 @@ int exitWithin(pid_t pid, std::chrono::milliseconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A tool that is missing skips a test, except where every test must run.
+void needAToolNobodyHas() {
+  SUITE_NEEDS(testing_support::haveTool("suite-no-such-tool"), "needs suite-no-such-tool");
+}
+
+TEST(RequiredTools, AMissingToolFailsWhereEveryTestMustRun) {
+  const char* before = std::getenv("SUITE_REQUIRE_ALL_TESTS");
+  const std::string saved = before ? before : "";
+  setenv("SUITE_REQUIRE_ALL_TESTS", "1", 1);
+  EXPECT_FATAL_FAILURE(needAToolNobodyHas(), "needs suite-no-such-tool");
+  EXPECT_TRUE(testing_support::haveTool("sh"));
+  if (before) {
+    setenv("SUITE_REQUIRE_ALL_TESTS", saved.c_str(), 1);
+  } else {
+    unsetenv("SUITE_REQUIRE_ALL_TESTS");
+  }
+}
+
 class WindowOnX : public testing::Test {
  protected:
   void SetUp() override {
-    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    using testing_support::haveTool;
+    SUITE_NEEDS(haveTool("Xvfb") && haveTool("xdotool"), "needs Xvfb and xdotool");
     // The server picks a free display number itself and tells it through a
     // pipe, so tests running side by side never share one. Left to itself it
     // starts afresh each time its last client leaves, and refuses whoever
@@ -169,7 +187,7 @@ class WindowOnX : public testing::Test {
 class WideScreenOnX : public WindowOnX {
  protected:
   void SetUp() override {
-    if (!haveTool("import")) GTEST_SKIP() << "needs ImageMagick's import";
+    SUITE_NEEDS(testing_support::haveTool("import"), "needs ImageMagick's import");
     screen_ = "1280x720x24";
     WindowOnX::SetUp();
   }
@@ -226,6 +244,122 @@ INSTANTIATE_TEST_SUITE_P(
         // The game asked for a name and the player stopped it instead.
         EndCase{"tarnhollow", {"--display=window", "--scale=1"}, "ctrl+c"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.program); });
+
+// The flare is black in every other frame and the program presents each
+// frame twice (at the retrace, then after its copy); the window must show
+// the blend of its frames, never the black half of the alternation. With
+// the clock stopped every frame pair is the same, so every capture of the
+// real window over a few seconds must be equally bright.
+TEST_F(WideScreenOnX, TheFlareShowsSteadyNeverBlack) {
+  const pid_t pid = run("glarebloom", {"--display=window", "--scale=1", "--time=40000"});
+  const std::string window = windowOf("glarebloom");
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(1s);  // past the sprites' computation
+  // 640 x 480 in the middle of 1280 x 720.
+  const std::string crop = "640x480+320+120";
+  std::vector<double> means;
+  int black = 0;
+  const auto start = Steady::now();
+  while (Steady::now() - start < 2500ms || means.size() < 20) {
+    const std::string out =
+        shellOutput("import -display " + display_ + " -window root -crop " + crop +
+                    " +repage -colorspace gray -format '%[fx:mean] "
+                    "%[fx:maxima]' info: 2>/dev/null");
+    double mean = 0, brightest = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf", &mean, &brightest), 2) << out;
+    means.push_back(mean);
+    if (brightest == 0) ++black;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(black, 0) << "of " << means.size() << " captures were entirely black";
+  const auto [low, high] = std::minmax_element(means.begin(), means.end());
+  EXPECT_GT(*low, 0);
+  EXPECT_LE(*high, *low * 1.1) << "the brightness swings between captures: from " << *low << " to "
+                               << *high << " over " << means.size() << " captures";
+}
+
+// The processor time (user and system) a process has used, in seconds.
+double cpuSeconds(pid_t pid) {
+  const std::string stat = shellOutput("cat /proc/" + std::to_string(pid) + "/stat");
+  // The fields after the command name, which is in parentheses.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t i = close + 2; i <= stat.size(); ++i) {
+    if (i == stat.size() || stat[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += stat[i];
+    }
+  }
+  // utime and stime are the 14th and 15th fields, the 12th and 13th here.
+  if (fields.size() < 13) return -1;
+  return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) /
+         static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core a process uses over `span`.
+double coreShare(pid_t pid, std::chrono::milliseconds span) {
+  const double before = cpuSeconds(pid);
+  const auto start = Steady::now();
+  std::this_thread::sleep_for(span);
+  const double after = cpuSeconds(pid);
+  const double wall = std::chrono::duration<double>(Steady::now() - start).count();
+  return before < 0 || after < 0 ? -1 : (after - before) / wall;
+}
+
+// A desktop of 1280 x 1024, where winglow's window is 1280 x 960.
+class DesktopOnX : public WindowOnX {
+ protected:
+  void SetUp() override {
+    screen_ = "1280x1024x24";
+    WindowOnX::SetUp();
+  }
+};
+
+// Nothing is drawn more often than the display refreshes (Xvfb gives no
+// rate: 60 Hz). Drawn by SDL's software renderer, winglow's window at its
+// default size then takes a small share of a core; drawn as often as the
+// program can (900 frames a second before) it took more than half of one.
+TEST_F(DesktopOnX, WinglowDrawsAtTheDisplaysPace) {
+  std::vector<std::string> args = {testing_support::programPath("winglow"), "--window"};
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  const pid_t pid = spawn(args, display_);
+  unsetenv("SDL_RENDER_DRIVER");
+  std::string window;
+  for (int i = 0; i < 400 && window.empty(); ++i) {
+    window = xdotool("search --onlyvisible --pid " + std::to_string(pid));
+    if (window.empty()) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_FALSE(window.empty()) << "winglow opened no window";
+  std::this_thread::sleep_for(1500ms);  // past the sprites' computation
+  const double share = coreShare(pid, 3s);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_GE(share, 0);
+  EXPECT_LE(share, 0.3) << "of a core for a 60 Hz window";
+}
+
+// A window nobody can see is not drawn, and an effect that runs flat out
+// gives the processor up between its batches instead of computing for
+// nobody; it goes on (the run is not stopped).
+TEST_F(WindowOnX, AnEffectInAnUnseenWindowYieldsTheProcessor) {
+  const pid_t pid = run("snowcells", {"--display=window", "--scale=1"});
+  const std::string window = windowOf("snowcells");
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
+  xdotool("windowunmap " + window);
+  std::this_thread::sleep_for(500ms);
+  const double unseen = coreShare(pid, 2s);
+  EXPECT_EQ(exitWithin(pid, 0ms), -1) << "the run ended";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_GE(unseen, 0);
+  EXPECT_LE(unseen, 0.25) << "of a core for a window nobody sees";
+}
 
 // With no window manager nobody acts on a request for full screen: the
 // window itself must cover the screen and come back, and the picture be

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <vector>
+
 namespace web_canvas {
 
 namespace {
@@ -75,26 +77,71 @@ EM_ASYNC_JS(void, canvas_wait, (double ms), {
 });
 
 // A message to itself comes back at once, without the minimum delay that
-// nested timers get, so a busy program gives up almost nothing.
+// nested timers get, so a busy program gives up almost nothing. In a tab
+// nobody sees, the program sleeps instead (until the tab is shown, or a
+// quarter of a second, which the browser may stretch): nothing is painted
+// there, and a busy program would take a whole core for nobody.
 EM_ASYNC_JS(void, canvas_yield, (), {
   await new Promise((resolve) => {
+    if (document.hidden) {
+      const shown = () => {
+        document.removeEventListener('visibilitychange', shown);
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(shown, 250);
+      document.addEventListener('visibilitychange', shown);
+      return;
+    }
     const channel = new MessageChannel();
     channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(null);
   });
 });
 
+// Sleeps until the browser's next animation frame (at most a second: a tab
+// hidden meanwhile has none).
+EM_ASYNC_JS(void, canvas_await_frame, (), {
+  await new Promise((resolve) => {
+    const timer = setTimeout(resolve, document.hidden ? 250 : 1000);
+    requestAnimationFrame(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+});
+
+// The rows to show are noted, and put on the canvas at the browser's next
+// animation frame, all that changed since in one: never more than one
+// paint a frame, however often the program presents, and none in a tab
+// nobody sees (it has no animation frames).
 EM_JS(void, canvas_paint, (const uint8_t* rgba, int width, int height, int first, int end), {
-  const canvas = Module['canvas'];
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
+  const due = Module.suitePaintDue;
+  if (due && due.width === width && due.height === height) {
+    due.rgba = rgba;
+    due.first = Math.min(due.first, first);
+    due.end = Math.max(due.end, end);
+  } else {
+    Module.suitePaintDue = {rgba : rgba, width : width, height : height, first : first, end : end};
   }
-  if (!Module.suiteContext || Module.suiteContext.canvas !== canvas)
-    Module.suiteContext = canvas.getContext('2d');
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.suiteContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width,
-                                   end - first);
+  if (Module.suiteFrameAsked) return;
+  Module.suiteFrameAsked = true;
+  requestAnimationFrame(() => {
+    Module.suiteFrameAsked = false;
+    const p = Module.suitePaintDue;
+    Module.suitePaintDue = null;
+    if (!p) return;
+    const canvas = Module['canvas'];
+    if (canvas.width !== p.width || canvas.height !== p.height) {
+      canvas.width = p.width;
+      canvas.height = p.height;
+    }
+    if (!Module.suiteContext || Module.suiteContext.canvas !== canvas)
+      Module.suiteContext = canvas.getContext('2d');
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, p.rgba, p.width * p.height * 4);
+    Module.suiteContext.putImageData(new ImageData(pixels, p.width, p.height), 0, 0, 0, p.first,
+                                     p.width, p.end - p.first);
+  });
 });
 
 EM_JS(int, canvas_available, (), {
@@ -134,8 +181,14 @@ void yieldToBrowser() {
   canvas_yield();
 }
 
-void paint(const uint32_t* pixels, int width, int height, int first, int end,
-           std::vector<uint8_t>& rgba) {
+void awaitAnimationFrame() {
+  canvas_await_frame();
+}
+
+void paint(const uint32_t* pixels, int width, int height, int first, int end) {
+  // The picture the next animation frame puts on the canvas: it outlives
+  // whoever painted it.
+  static std::vector<uint8_t> rgba;
   rgba.resize(static_cast<size_t>(width) * height * 4);
   for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(end) * width; ++i) {
     const uint32_t p = pixels[i];

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace web_canvas {
 
@@ -38,12 +37,17 @@ std::optional<KeyPress> nextKeyPress();
 void waitForKeyPress(std::optional<double> milliseconds);
 
 // Gives the browser a turn and comes back at once: a page paints and takes
-// input only while the program's code is not running.
+// input only while the program's code is not running. In a hidden tab it
+// sleeps a while instead, so that a busy program gives the processor up.
 void yieldToBrowser();
 
-// Paints rows [first, end) of a picture of 0x??RRGGBB pixels onto the
-// canvas, which takes the picture's size; `rgba` is the caller's scratch.
-void paint(const uint32_t* pixels, int width, int height, int first, int end,
-           std::vector<uint8_t>& rgba);
+// Sleeps until the browser's next animation frame (a while, in a hidden
+// tab, which has none).
+void awaitAnimationFrame();
+
+// Rows [first, end) of a picture of 0x??RRGGBB pixels go onto the canvas,
+// which takes the picture's size, at the browser's next animation frame:
+// what is painted several times before then reaches the canvas once.
+void paint(const uint32_t* pixels, int width, int height, int first, int end);
 
 }  // namespace web_canvas

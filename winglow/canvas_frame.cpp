@@ -17,7 +17,6 @@ struct Frame {
   int width = 0, height = 0;
   bool active = false;
   int framesDrawn = 0;
-  std::vector<uint8_t> rgba;
   // The frames averaged since the browser last painted (unless --flicker),
   // as the console's canvas and the desktop frame do it, so that the flare
   // does not strobe.
@@ -74,11 +73,12 @@ int PresentFrame(const int32_t* buffer) {
     frame.blend.add(frame.pixels);
     pixels = frame.blend.take().data();
   }
-  web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height, frame.rgba);
+  web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height);
   ++frame.framesDrawn;
-  // The desktop frame yields the processor once a frame; here the browser
-  // gets its turn, paints, and hands over the keys.
-  web_canvas::yieldToBrowser();
+  // As the desktop frame waits for the display's refresh, this waits for
+  // the browser's next animation frame, which paints it and hands over the
+  // keys.
+  web_canvas::awaitAnimationFrame();
   return 1;
 }
 

@@ -108,7 +108,9 @@ int PresentFrame(const int32_t* buffer) {
     throw ScreenClosed{0};
   }
   if (!ScreenActive()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Out of focus nothing is drawn; the program waits about a display
+    // refresh, so that it does not compute frames for nobody flat out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
     return 1;
   }
   uint8_t* rows = nullptr;

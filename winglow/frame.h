@@ -45,9 +45,10 @@ const std::string& ScreenFailure();
 const std::string& ScreenNotice();
 // 1, or 0 when the output could not be locked. Pumps the events first, so
 // it may close the screen and throw ScreenClosed. A window is drawn at most
-// once per display refresh: with vsync where the renderer offers it, else
-// paced to 60 Hz; the call waits for its turn (the motion follows the timer,
-// not the number of frames).
+// once per display refresh: with vsync where a graphics card offers it, else
+// paced to the display's refresh rate; the call waits for its turn (the
+// motion follows the timer, not the number of frames). A window that cannot
+// be seen, or is out of focus, is not drawn, and the call waits a refresh.
 int PresentFrame(const int32_t* buffer);
 // Releases everything in reverse order; safe to call when closed.
 void CloseScreen();

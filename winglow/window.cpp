@@ -7,15 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "sdl_video/display_pace.h"
+#include "sdl_video/renderer.h"
 #include "sdl_video/video_driver.h"
 #include "winglow/rows.h"
 
 namespace winglow {
 
 namespace {
-
-// Without vsync, a window is drawn no more often than a display refreshes.
-constexpr Uint64 kRefreshesPerSecond = 60;
 
 // The SDL formats of kPixelLayouts, place by place.
 constexpr Uint32 kFormats[] = {
@@ -67,8 +66,8 @@ class SdlScreenWindow final : public ScreenWindow {
   bool active_ = false;
   bool screenSaverWasEnabled_ = false;
   bool screenSaverOff_ = false;
-  bool vsync_ = false;   // presenting waits for the display's refresh
-  Uint64 nextDraw_ = 0;  // performance counter: when the next draw may start
+  bool vsync_ = false;        // presenting waits for the display's refresh
+  sdl_video::DrawPace pace_;  // without vsync: at the display's refresh rate
 };
 
 // 32, then 24, then 16 bits per pixel, as a display mode would be tried;
@@ -94,6 +93,10 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
   // steps below so that its earlier state can be given back.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer shows its picture through the window's own
+  // surface; left to itself SDL backs that with OpenGL, which without a
+  // graphics card is drawn by the processor again, over many threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto fail = [&](const char* why = nullptr) {
     if (failure.empty())
       failure = why ? why : sdl_video::explainNoWindow(videoStarted_, SDL_GetError());
@@ -112,15 +115,22 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
   const sdl_video::WindowSize size =
       sdl_video::openingSize(request.scale, {width_, height_}, notice);
   if (request.fullScreen) notice.clear();
+  // Hidden until its renderer is chosen: SDL makes the window anew for a
+  // renderer of another kind, and a window shown at once would appear,
+  // vanish and appear again.
   window_ = SDL_CreateWindow(request.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.w, size.h, flags);
+                             size.w, size.h, flags | SDL_WINDOW_HIDDEN);
   if (!window_) return fail();
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = sdl_video::createRenderer(window_, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) return fail();
+  SDL_ShowWindow(window_);
   SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) info.flags = SDL_RENDERER_SOFTWARE;
+  // The software renderer says it has vsync and presents at once all the
+  // same: only a graphics card's vsync is trusted to pace the draws.
   vsync_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  pace_.setRate(sdl_video::refreshRate(window_));
   if (!createTexture(request.layout))
     return fail("no streaming texture of 32, 24 or 16 bits can be made");
 
@@ -165,16 +175,14 @@ bool SdlScreenWindow::pumpEvents() {
 // Waits until a draw of the window is due (a vsync present waits by itself).
 void SdlScreenWindow::paceDraw() {
   if (vsync_) return;
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 period = frequency / kRefreshesPerSecond;
+  // Sleeping to the millisecond, never spinning: a draw a little late keeps
+  // the pace all the same.
   Uint64 now = SDL_GetPerformanceCounter();
-  if (now < nextDraw_) {
-    SDL_Delay(static_cast<Uint32>((nextDraw_ - now) * 1000 / frequency));
-    while ((now = SDL_GetPerformanceCounter()) < nextDraw_) {
-    }
+  if (pace_.ticksUntilDue(now) > 0) {
+    SDL_Delay(static_cast<Uint32>(pace_.millisUntilDue(now)));
+    now = SDL_GetPerformanceCounter();
   }
-  // A late draw sets the pace again from now instead of hurrying to catch up.
-  nextDraw_ = now - nextDraw_ < period ? nextDraw_ + period : now + period;
+  pace_.drawn(now);
 }
 
 bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
@@ -186,6 +194,13 @@ bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
         SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     textureLost_ = false;
     if (!texture_) return false;
+  }
+  // Nobody can see a minimised or hidden window: nothing is drawn, and the
+  // program is held for a refresh, so it does not compute frames for
+  // nobody as fast as it can.
+  if (!sdl_video::windowSeen(window_)) {
+    SDL_Delay(static_cast<Uint32>(1000 / sdl_video::refreshRate(window_)));
+    return false;
   }
   paceDraw();
   void* pixels = nullptr;
@@ -219,6 +234,9 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_ENTER:
           HideCursor();
+          return true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          pace_.setRate(sdl_video::refreshRate(window_));
           return true;
         default:
           return true;

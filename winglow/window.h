@@ -32,7 +32,9 @@ class ScreenWindow {
   // Whether the window has the focus: a frame is drawn only then.
   virtual bool active() const = 0;
   // The output's rows for one frame, once its draw is due (with vsync, or
-  // paced to the display's refresh); false when they cannot be had.
+  // paced to the display's refresh); false when they cannot be had, or
+  // when the window cannot be seen (minimised, hidden: then after waiting
+  // a refresh).
   virtual bool lock(uint8_t*& rows, int& pitch) = 0;
   // Shows the frame written into the rows since lock().
   virtual void present() = 0;

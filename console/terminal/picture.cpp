@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/render.h"
+
 namespace pc {
 
 TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg) {
@@ -139,28 +141,28 @@ void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, T
   const uint8_t* frame = screen.frame.data();
   TermCell* cell = out.cells.data();
   if (blend_) {
-    const size_t samples = static_cast<size_t>(2 * size.rows * size.cols);
-    const bool first = previous_.size() != samples;
-    if (first) previous_.resize(samples);
-    Rgb6* before = previous_.data();
-    // The sample's colour now, averaged with what it was, and kept for the
-    // next frame.
-    auto blended = [&](uint8_t index) {
-      const Rgb6 now = screen.dac[index];
-      const Rgb6 then = first ? now : *before;
-      *before++ = now;
-      auto mean = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); };
-      return termColour(mode_, Rgb6{mean(now.r, then.r), mean(now.g, then.g), mean(now.b, then.b)});
-    };
+    // The samples' colours go through the blend the window and the canvas
+    // use, so the three show a flare alike.
+    samples_.resize(static_cast<size_t>(2 * size.rows * size.cols));
+    uint32_t* sample = samples_.data();
     for (int row = 0; row < size.rows; ++row) {
       const uint8_t* upper = frame + sampleY_[static_cast<size_t>(2 * row)];
       const uint8_t* lower = frame + sampleY_[static_cast<size_t>(2 * row + 1)];
       for (int col = 0; col < size.cols; ++col) {
         const int x = sampleX_[static_cast<size_t>(col)];
-        const TermColour top = blended(upper[x]), bottom = blended(lower[x]);
-        *cell++ = top == bottom ? makeTermCell(kBlankGlyph, top, top)
-                                : TermCell{kUpperHalfGlyph, top, bottom};
+        *sample++ = dacToArgb(screen.dac[upper[x]]);
+        *sample++ = dacToArgb(screen.dac[lower[x]]);
       }
+    }
+    if (frames_.add(samples_) || blended_.size() != samples_.size()) blended_ = frames_.take();
+    const auto colour = [&](uint32_t p) {
+      return termColourRgb(mode_, static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                           static_cast<uint8_t>(p));
+    };
+    for (size_t i = 0; i < blended_.size(); i += 2) {
+      const TermColour top = colour(blended_[i]), bottom = colour(blended_[i + 1]);
+      *cell++ = top == bottom ? makeTermCell(kBlankGlyph, top, top)
+                              : TermCell{kUpperHalfGlyph, top, bottom};
     }
     return;
   }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/picture.h"
 #include "console/screen.h"
 #include "console/terminal/colours.h"
 
@@ -72,9 +73,10 @@ class PictureBuilder {
   // unless `narrow`); a painted mode-13 frame becomes half-block cells that
   // fill `terminal`, whatever its width.
   void build(const ScreenModel& screen, TermSize terminal, TermPicture& out, bool narrow = false);
-  // A painted frame shown averaged with the one built before it, so that a
-  // flare that is black in every other frame shows steady instead of
-  // beating against the terminal's own refresh. Off until asked for.
+  // Painted frames shown blended (console/picture.h's FrameBlend: each new
+  // frame with the one before it), so that a flare that is black in every
+  // other frame shows steady instead of beating against the terminal's own
+  // refresh. Off until asked for.
   void blendFrames(bool on) { blend_ = on; }
 
  private:
@@ -90,8 +92,11 @@ class PictureBuilder {
   TermSize sampled_{};
   std::vector<int> sampleX_, sampleY_;
   bool blend_ = false;
-  // The colours sampled from the frame built before, for the blend.
-  std::vector<Rgb6> previous_;
+  // The frame's sampled colours (0xAARRGGBB, the upper then the lower
+  // half of each cell), their blend with the frames before, and that blend.
+  std::vector<uint32_t> samples_;
+  FrameBlend frames_;
+  std::vector<uint32_t> blended_;
 };
 
 }  // namespace pc

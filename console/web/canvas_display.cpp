@@ -35,20 +35,20 @@ CanvasDisplay::~CanvasDisplay() {
 void CanvasDisplay::present(const ScreenModel& screen) {
   const RowSpan rows = picture_.update(screen);
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
-    blend_.add(picture_.pixels());
-    blendPending_ = true;
+    // A frame presented again is no new frame.
+    if (blend_.add(picture_.pixels())) blendPending_ = true;
     return;
   }
   if (blendPending_) {
     blend_.reset();
     blendPending_ = false;
     web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), 0,
-                      picture_.height(), rgba_);
+                      picture_.height());
     return;
   }
   if (rows.empty()) return;
   web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), rows.first,
-                    rows.end, rgba_);
+                    rows.end);
 }
 
 void CanvasDisplay::paintBlend() {
@@ -56,8 +56,7 @@ void CanvasDisplay::paintBlend() {
   blendPending_ = false;
   const std::vector<uint32_t>& pixels = blend_.take();
   if (pixels.size() != picture_.pixels().size()) return;
-  web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), 0, picture_.height(),
-                    rgba_);
+  web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), 0, picture_.height());
 }
 
 void CanvasDisplay::finish(const ScreenModel& screen) {

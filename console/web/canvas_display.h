@@ -34,7 +34,6 @@ class CanvasDisplay final : public BackEnd {
   Picture picture_;
   FrameBlend blend_;
   bool blendPending_ = false;
-  std::vector<uint8_t> rgba_;
   double lastYield_ = 0;
 };
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "console/font.h"
 #include "console/window/events.h"
+#include "sdl_video/display_pace.h"
+#include "sdl_video/renderer.h"
 #include "sdl_video/video_driver.h"
 #include "sdl_video/window_manager.h"
 
@@ -16,10 +16,10 @@ namespace pc::window {
 
 namespace {
 
-bool isSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
+// A window nobody can see (minimised, hidden) is not drawn; a busy program
+// that gives the display its turn is then held this long, waking at once
+// for an event, so that it does not compute for nobody flat out.
+constexpr int kUnseenWaitMs = 200;
 
 // The processor time this thread has used, and how often it went to sleep
 // of its own accord (being pushed aside by other programs is no sleep).
@@ -30,23 +30,6 @@ ThreadUsage threadUsage() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
   };
   return ThreadUsage{seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_nvcsw};
-}
-
-// OpenGL drawn by the processor (a virtual display, a machine without a
-// graphics driver) spreads each frame over threads that compete with the
-// program; SDL's own software renderer does the same work in one place, at a
-// cost that can be measured and kept small.
-bool openGlWithoutCard(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                  std::strstr(name, "Software"));
 }
 
 }  // namespace
@@ -100,12 +83,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
   }
   SDL_SetWindowMinimumSize(d->window_, kBaseSize.w / 2, kBaseSize.h / 2);
   d->events_ = sdl_video::EventWait(d->window_);
-  d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
-  if (d->renderer_ && !isSet("SDL_RENDER_DRIVER") && openGlWithoutCard(d->renderer_)) {
-    SDL_DestroyRenderer(d->renderer_);
-    d->renderer_ = nullptr;
-  }
-  if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  d->pace_.setRate(sdl_video::refreshRate(d->window_));
+  d->renderer_ = sdl_video::createRenderer(d->window_, 0);
   if (!d->renderer_) {
     error = sdl_video::explainNoWindow(true, SDL_GetError());
     return nullptr;
@@ -239,11 +218,16 @@ void SdlDisplay::upload() {
 
 void SdlDisplay::present(const ScreenModel& screen) {
   RowSpan changed = picture_.update(screen);
-  if (makeTexture(picture_.width(), picture_.height())) changed = {0, picture_.height()};
+  const bool newTexture = makeTexture(picture_.width(), picture_.height());
+  if (newTexture) changed = {0, picture_.height()};
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
-    blend_.add(picture_.pixels());
-    blendPending_ = true;
-    changed = {0, picture_.height()};
+    // A frame presented again is no new frame: nothing to draw.
+    if (blend_.add(picture_.pixels())) {
+      blendPending_ = true;
+      changed = {0, picture_.height()};
+    } else if (!newTexture) {
+      changed = {};
+    }
   } else if (blendPending_) {
     blend_.reset();
     blendPending_ = false;
@@ -336,7 +320,8 @@ void SdlDisplay::compose() {
 // time the program computes, plus any time it spent asleep (waiting for the
 // retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
-  if (!redrawPending_) return;
+  if (!redrawPending_ || !sdl_video::windowSeen(window_)) return;
+  if (pace_.ticksUntilDue(SDL_GetPerformanceCounter()) > 0) return;
   constexpr double kShareOfTime = 0.06;
   // However slow drawing is, the picture moves at least this often.
   constexpr double kLongestWait = 0.1;
@@ -352,6 +337,7 @@ void SdlDisplay::drawIfDue() {
 
 void SdlDisplay::draw() {
   const Uint64 start = SDL_GetPerformanceCounter();
+  pace_.drawn(start);
   redrawPending_ = false;
   upload();
   compose();
@@ -415,6 +401,13 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
   };
   drain();
   if (timeout && timeout->count() <= 0) {
+    if (!delivered && !sdl_video::windowSeen(window_)) {
+      if (events_.next(event, kUnseenWaitMs)) {
+        handle(event, sink);
+        drain();
+      }
+      return;
+    }
     drawIfDue();
     return;
   }
@@ -425,14 +418,26 @@ void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseco
   // Events that mean nothing to the program (the mouse moving) do not end
   // the wait; it sleeps in SDL until something comes.
   while (!delivered) {
-    // Whatever the program waits for, the user sees its latest picture.
-    if (redrawPending_) draw();
-    if (!timeout) {
-      if (!events_.next(event, -1)) return;
-    } else {
+    int waitMs = -1;
+    if (timeout) {
       const Uint64 spent = SDL_GetTicks64() - start;
       if (spent >= limit) return;
-      if (!events_.next(event, static_cast<int>(limit - spent))) return;
+      waitMs = static_cast<int>(limit - spent);
+    }
+    // Whatever the program waits for, the user sees its latest picture, at
+    // the display's next refresh.
+    bool wakeToDraw = false;
+    if (redrawPending_ && sdl_video::windowSeen(window_)) {
+      const int due = pace_.millisUntilDue(SDL_GetPerformanceCounter());
+      if (due == 0) {
+        draw();
+        continue;
+      }
+      if (waitMs < 0 || due < waitMs) waitMs = due, wakeToDraw = true;
+    }
+    if (!events_.next(event, waitMs)) {
+      if (wakeToDraw) continue;
+      return;
     }
     delivered |= handle(event, sink);
     drain();

@@ -14,6 +14,7 @@
 #include "console/picture.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
+#include "sdl_video/display_pace.h"
 #include "sdl_video/event_wait.h"
 
 namespace pc::window {
@@ -91,6 +92,8 @@ class SdlDisplay final : public BackEnd {
   // Painted frames (the flare) go to the window blended.
   FrameBlend blend_;
   bool blendPending_ = false;
+  // Draws at most one a refresh of the display.
+  sdl_video::DrawPace pace_;
   Uint64 lastDraw_ = 0;
   ThreadUsage lastDrawUsage_;
   double drawSeconds_ = 0;  // a running average of what one draw costs

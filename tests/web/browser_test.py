@@ -1,6 +1,8 @@
 """The site in a real headless Chromium: the canvas shows what the native
 build draws, saves outlive a reload, effects break, flares animate and end,
-and the start list opens every program."""
+the canvas is painted at most once an animation frame and not at all in a
+hidden tab, where a busy program rests, and the start list opens every
+program."""
 
 import hashlib
 import os
@@ -44,9 +46,11 @@ class Page(unittest.TestCase):
         self.assertEqual(differ, 0, "%d of %d pixels differ" % (differ, len(want[2]) // 4))
 
     def settled(self):
-        """Waits until the program took every key and sleeps for the next."""
+        """Waits until the program took every key and sleeps for the next,
+        and the browser painted its picture (at the next animation frame)."""
         self.browser.wait_for("!!window.suiteModule && window.suiteModule.suiteWaiting === true && "
-                              "window.suiteModule.suiteEvents.length === 0")
+                              "window.suiteModule.suiteEvents.length === 0 && "
+                              "!window.suiteModule.suitePaintDue")
 
     def play(self, seed, keys):
         self.browser.type(keys)
@@ -120,6 +124,67 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.browser.evaluate("document.body.dataset.state"), "running")
                 self.browser.press(key)
                 self.ended()
+
+    def paints_and_frames(self, seconds=2):
+        """How often the canvas was painted (putImageData) and how many
+        animation frames the browser had, over a few seconds."""
+        return self.browser.evaluate("""(async () => {
+            const proto = CanvasRenderingContext2D.prototype;
+            const put = proto.putImageData;
+            let paints = 0, frames = 0, counting = true;
+            proto.putImageData = function (...args) {
+              ++paints;
+              return put.apply(this, args);
+            };
+            const tick = () => {
+              if (!counting) return;
+              ++frames;
+              requestAnimationFrame(tick);
+            };
+            requestAnimationFrame(tick);
+            await new Promise((resolve) => setTimeout(resolve, %d));
+            counting = false;
+            proto.putImageData = put;
+            return [paints, frames];
+        })()""" % (seconds * 1000))
+
+    def test_paints_at_most_once_an_animation_frame(self):
+        # A flare presents far more often than the page refreshes (winglow
+        # as fast as it can, glarebloom each frame twice), an effect at
+        # every batch: the canvas is painted at most once a frame.
+        for program in ("winglow", "glarebloom", "snowcells"):
+            with self.subTest(program=program):
+                self.browser.open("?program=" + program)
+                self.browser.wait_for("document.body.dataset.state === 'running'")
+                time.sleep(0.5)
+                paints, frames = self.paints_and_frames()
+                self.assertGreater(frames, 20)
+                self.assertGreater(paints, frames / 4, "the picture hardly moves")
+                self.assertLessEqual(paints, frames + 1)
+
+    def test_a_hidden_tab_paints_nothing_and_rests(self):
+        # Nobody sees a hidden tab: an effect running flat out and winglow
+        # give the processor up there, and nothing is painted; shown
+        # again, the same run goes on.
+        for program in ("snowcells", "winglow"):
+            with self.subTest(program=program):
+                self.browser.open("?program=" + program)
+                self.browser.wait_for("document.body.dataset.state === 'running'")
+                self.browser.hide()
+                try:
+                    self.browser.wait_for("document.visibilityState === 'hidden'")
+                    time.sleep(0.3)
+                    before, start = self.browser.script_seconds(), time.monotonic()
+                    paints, _ = self.paints_and_frames()
+                    share = (self.browser.script_seconds() - before) / (time.monotonic() - start)
+                finally:
+                    self.browser.show()
+                self.assertEqual(paints, 0)
+                self.assertLess(share, 0.2, "of a core in a hidden tab")
+                self.browser.wait_for("document.visibilityState === 'visible'")
+                paints, frames = self.paints_and_frames(1)
+                self.assertGreater(paints, 0)
+                self.assertEqual(self.browser.evaluate("document.body.dataset.state"), "running")
 
     def test_a_refused_query_says_why(self):
         for query, why in (("tarnhollow&seed=soon",

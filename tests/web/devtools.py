@@ -78,8 +78,9 @@ class Browser:
         self.pending = {}
         self.socket = self.run(self.connect(address))
         self.reader = self.loop.create_task(self.read())
-        target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=self.target,
+                                 flatten=True)["sessionId"]
         self.call("Page.enable", session=self.session)
         self.call("Runtime.enable", session=self.session)
         self.call("Performance.enable", session=self.session)
@@ -189,6 +190,16 @@ class Browser:
             return [c.width, c.height, btoa(s)];
         })()""" % data)
         return found[0], found[1], base64.b64decode(found[2])
+
+    def hide(self):
+        """Puts another tab in front of the page, which is then hidden."""
+        self.cover = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.call("Target.activateTarget", targetId=self.cover)
+
+    def show(self):
+        """Brings the page to the front again."""
+        self.call("Target.activateTarget", targetId=self.target)
+        self.call("Target.closeTarget", targetId=self.cover)
 
     def script_seconds(self):
         """The page's time spent running script and tasks so far."""
