@@ -5,8 +5,9 @@
 #   of the screen (xwd -root) are entirely black, and the spread of their
 #   brightness (the highest over the lowest mean);
 # - winglow at its default window size (1280 x 960) drawn by SDL's software
-#   renderer: its share of one core (utime + stime from /proc/PID/stat over
-#   a few seconds), the builds taking turns, the median of each.
+#   renderer, then by the renderer the program chooses itself: its share of
+#   one core (utime + stime from /proc/PID/stat over a few seconds), the
+#   builds taking turns, the median of each.
 #   bench/window_pace.sh BUILD [OTHER_BUILD]   (e.g. build/default build/base)
 set -euo pipefail
 builds=("$@")
@@ -40,7 +41,11 @@ black_captures() {
 }
 
 core_share() {
-  SDL_RENDER_DRIVER=software "$1/winglow/winglow" --window >/dev/null 2>&1 &
+  if [[ $2 == software ]]; then
+    SDL_RENDER_DRIVER=software "$1/winglow/winglow" --window >/dev/null 2>&1 &
+  else
+    env -u SDL_RENDER_DRIVER "$1/winglow/winglow" --window >/dev/null 2>&1 &
+  fi
   local pid=$! tick
   tick=$(getconf CLK_TCK)
   sleep 2
@@ -52,7 +57,8 @@ core_share() {
   t1=$(date +%s.%N)
   kill $pid
   wait $pid 2>/dev/null || true
-  echo "($b - $a) / $tick / ($t1 - $t0)" | bc -l
+  awk -v a="$a" -v b="$b" -v tick="$tick" -v t0="$t0" -v t1="$t1" \
+    'BEGIN {print (b - a) / tick / (t1 - t0)}'
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
@@ -60,14 +66,17 @@ median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 for build in "${builds[@]}"; do
   echo "$build: glarebloom $(black_captures "$build")"
 done
-declare -A shares
-for turn in $(seq "$turns"); do
-  # Alternating which goes first, so a change in the machine's load hits both alike.
-  order=("${builds[@]}")
-  if ((turn % 2 == 0)); then order=($(printf '%s\n' "${builds[@]}" | tac)); fi
-  for build in "${order[@]}"; do shares[$build]+="$(core_share "$build") "; done
-done
-for build in "${builds[@]}"; do
-  printf '%s: winglow --window, software renderer: %.3f of a core (median of %d)\n' "$build" \
-    "$(tr ' ' '\n' <<<"${shares[$build]}" | grep . | median)" "$turns"
+for renderer in software chosen; do
+  declare -A shares=()
+  for turn in $(seq "$turns"); do
+    # Alternating which goes first, so a change in the machine's load hits both alike.
+    order=("${builds[@]}")
+    if ((turn % 2 == 0)); then order=($(printf '%s\n' "${builds[@]}" | tac)); fi
+    for build in "${order[@]}"; do shares[$build]+="$(core_share "$build" $renderer) "; done
+  done
+  for build in "${builds[@]}"; do
+    printf '%s: winglow --window, %s renderer: %.3f of a core (median of %d)\n' "$build" \
+      "$renderer" "$(tr ' ' '\n' <<<"${shares[$build]}" | grep . | median)" "$turns"
+  done
+  unset shares
 done

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "console/key_list.h"
 #include "console/key_source.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -73,10 +74,17 @@ class Display {
   // window) keeps it until the player dismisses it. Others ignore it.
   virtual void keepLastScreen() = 0;
 
-  // A short line the back-end may show outside the picture where it has
-  // room for it (a terminal's rows below the picture, a window's black
-  // border), never over the picture. Empty: none.
+  // A short line the back-end shows outside the picture: in the window's
+  // or the terminal's title (after the program's name), and where it has
+  // room for it also in a terminal's row below the picture or a window's
+  // black border; never over the picture. Empty: none.
   virtual void setHint(const std::string& hint) = 0;
+
+  // Shows `keys` over the picture (key_list.h) until it is called with
+  // null: only what the back-end shows changes, never the screen the
+  // program sees, its dumps or its screenshots. A back-end without a
+  // picture ignores it.
+  virtual void showKeyList(const KeyList* keys) = 0;
 
   // The program took this key from the console (or acted on the break): a
   // recording writes it down. Keys that a discard dropped never come here.
@@ -89,14 +97,15 @@ class Display {
 
 // Where a back-end starts: it must show the model and deliver its events;
 // the other calls have the answers of a back-end that holds no keys back,
-// shows its last picture at the end, has no room for a hint, records
-// nothing and is seen by a person.
+// shows its last picture at the end, has no room for a hint nor a key list,
+// records nothing and is seen by a person.
 class BackEnd : public Display {
  public:
   bool readKey(InputSink&) override { return false; }
   void finish(const ScreenModel& screen) override { present(screen); }
   void keepLastScreen() override {}
   void setHint(const std::string&) override {}
+  void showKeyList(const KeyList*) override {}
   void taken(const ScriptKey&) override {}
   bool seenByAPerson() const override { return true; }
 };

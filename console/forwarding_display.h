@@ -26,6 +26,7 @@ class ForwardingDisplay : public Display {
   void finish(const ScreenModel& screen) override { inner_.finish(screen); }
   void keepLastScreen() override { inner_.keepLastScreen(); }
   void setHint(const std::string& hint) override { inner_.setHint(hint); }
+  void showKeyList(const KeyList* keys) override { inner_.showKeyList(keys); }
   void taken(const ScriptKey& key) override { inner_.taken(key); }
   bool seenByAPerson() const override { return inner_.seenByAPerson(); }
 

@@ -38,7 +38,7 @@ constexpr uint8_t kScanRight = 77;
 constexpr uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
 constexpr uint8_t kScanInsert = 82, kScanDelete = 83;
 // F1 to F10 are 59 to 68; F11 and F12 are 133 and 134.
-constexpr uint8_t kScanF1 = 59, kScanF11 = 133;
+constexpr uint8_t kScanF1 = 59, kScanF11 = 133, kScanF12 = 134;
 constexpr Key kUp = Key::extended(kScanUp);
 constexpr Key kDown = Key::extended(kScanDown);
 constexpr Key kLeft = Key::extended(kScanLeft);

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
       {.name = std::string(effect.name),
        .summary = std::string(effect.summary),
        .usesPasses = true,
-       .helpEpilogue = "Ctrl+C (or Ctrl+Break in a window) ends it with \"*Break*\"."},
+       .keys = {{"Ctrl+C", "ends it with \"*Break*\" (so does Ctrl+Break in a window)"},
+                {"Alt+Enter", "full screen and back, in a window"}}},
       [&effect](pc::Console& con, const host::RunOptions&) { effect.body(con); });
 }

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
        .summary = "An animated lens flare in the 320 x 200, 256-colour mode",
        .usesFrames = true,
        .usesTime = true,
-       .helpEpilogue = "Any key ends it."},
+       .keys = {{"other keys", "end it"}, {"Alt+Enter", "full screen and back, in a window"}}},
       [](pc::Console& console, const host::RunOptions&) { flare::runGlarebloom(console); });
 }

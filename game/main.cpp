@@ -4,15 +4,22 @@
 
 namespace {
 
-// The end of --help: the keys, as the README's "How to play" tells them.
-constexpr const char* kKeys =
-    "Keys on the map: an arrow jumps as many cells as the number you stand on\n"
-    "(1 in town); S search for gold, C cast a spell, P drink a potion, H your\n"
-    "record, L load a game, / a free Town Gate when no jump is open, Esc save\n"
-    "and quit (in town only). Buildings and fights: the letters in brackets (in\n"
-    "a fight U attacks to its end). Spell menus: Up, Down, Enter, Esc. A message\n"
-    "waits for the space bar. Saves are NAME.sav in the current folder, or in\n"
-    "the --save-dir folder.";
+// The keys, as F1 shows them and --help ends with; the README's "How to
+// play" tells them at length.
+const pc::KeyList kKeys = {
+    {"arrows", "jump as many cells as the number you stand on (1 in town)"},
+    {"S", "search the cells around you for gold"},
+    {"C", "cast a spell: Up, Down, Enter; Esc cancels"},
+    {"P", "drink a potion"},
+    {"H", "your record, until the space bar"},
+    {"L", "load a saved game"},
+    {"/", "a free Town Gate when no jump is open"},
+    {"Esc", "in town: save and quit"},
+    {"letters", "in buildings and fights, the ones in brackets (U attacks to the end)"},
+    {"Space", "goes on after a message"},
+    {"Ctrl+C", "ends the game at once"},
+    {"Alt+Enter", "full screen and back, in a window"},
+};
 
 }  // namespace
 
@@ -23,7 +30,9 @@ int main(int argc, char** argv) {
                                   .usesSeed = true,
                                   .usesSaveDir = true,
                                   .usesNarrow = true,
-                                  .helpEpilogue = kKeys},
+                                  .keys = kKeys,
+                                  .helpEpilogue = "Saves are NAME.sav in the current folder, or "
+                                                  "in the --save-dir folder.\n"},
                                  [](pc::Console& con, const host::RunOptions& options) {
                                    game::Game g(con, options.seed);
                                    g.saveDir = options.saveDir;

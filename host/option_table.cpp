@@ -207,8 +207,11 @@ std::string helpText(const OptionTable& table) {
     if (option.help.empty()) continue;
     std::string names = option.name;
     if (!option.typeName.empty()) names += ' ' + option.typeName;
-    if (!option.needs.empty()) names += " Needs: " + option.needs;
-    addHelpLine(help, names, option.help);
+    // What an option needs is part of what it says, not of its name, and
+    // stays on one line.
+    const std::string says =
+        option.needs.empty() ? option.help : option.help + " (needs\x01" + option.needs + ")";
+    addHelpLine(help, names, says);
   }
   if (!table.footer.empty()) help += '\n' + table.footer + '\n';
   return help;

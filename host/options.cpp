@@ -37,7 +37,11 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
   table.program = info.name;
   table.summary = info.summary;
   table.version = info.name + " " + kVersion;
-  table.footer = info.helpEpilogue;
+  // The keys of a window and a terminal, F12 among them, also in the
+  // browser build, whose help says what the native one says.
+  table.footer = pc::keyListText(pc::withShownKeys(info.keys, true));
+  if (!info.helpEpilogue.empty()) table.footer += info.helpEpilogue;
+  while (!table.footer.empty() && table.footer.back() == '\n') table.footer.pop_back();
   std::vector<Option>& options = table.options;
 
   std::vector<std::string> displays{"auto", "window", "terminal", "headless"};
@@ -71,8 +75,11 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
                        .take = into(options_.dumpTextFile)});
     options.push_back({.name = "--record",
                        .typeName = "FILE",
-                       .help = "write every key taken (and the game's seed) to FILE as a key "
-                               "script that replays the run",
+                       .help = info.usesSeed
+                                   ? "write the seed and every key taken to FILE as a key script "
+                                     "that replays the run"
+                                   : "write every key taken to FILE as a key script that replays "
+                                     "the run",
                        .check = writableFile(),
                        .take = into(options_.recordFile)});
     options.push_back({.name = "--key-delay",

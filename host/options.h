@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/key_list.h"
+
 namespace host {
 
 enum class DisplayKind { Auto, Window, Terminal, Headless };
@@ -24,8 +26,11 @@ struct ProgramInfo {
   // winglow has neither a text screen nor a key script: --keys and --dump
   // are refused in so many words, and there is no terminal display.
   bool textScreen = true;
-  // A few lines at the end of --help: the keys, or how the program ends.
-  std::string helpEpilogue;
+  // The program's keys, as F1 shows them and --help ends with (the suite's
+  // own F1 and F12 are added to them).
+  pc::KeyList keys{};
+  // A few lines after the keys at the end of --help, if any.
+  std::string helpEpilogue{};
 };
 
 struct RunOptions {

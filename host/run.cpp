@@ -13,6 +13,7 @@
 #include "console/key_help.h"
 #include "console/paced_keys.h"
 #include "console/recording_display.h"
+#include "console/screenshot_key.h"
 #include "console/script_display.h"
 #include "console/type_ahead.h"
 #if SUITE_HAS_TERMINAL
@@ -118,13 +119,15 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOpt
       if (auto d = loadWindowDisplay(window, error)) return d;
       throw Failure{error};
     case DisplayKind::Terminal:
-      if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
+      if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker, info.name))
+        return d;
       throw Failure{error};
     case DisplayKind::Auto:
       if (graphicalDesktop())
         if (auto d = loadWindowDisplay(window, error)) return d;
       if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO) && pc::terminalCanMoveTheCursor())
-        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker)) return d;
+        if (auto d = pc::makeTerminalDisplay(error, options.narrow, options.flicker, info.name))
+          return d;
       // Nothing to show on and nobody to type: run unseen, as in a test,
       // and say so, since the user may have expected to see something.
       say(info.name, "no desktop and no terminal to show the screen on; running without a display");
@@ -193,11 +196,19 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     }
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
-    // F1 shows the program's keys over the picture where a player sees it.
-    std::unique_ptr<pc::Display> keyHelp;
+    // Where a player sees the run, F12 saves the picture and F1 shows the
+    // program's keys over it.
+    std::unique_ptr<pc::Display> screenshotKey, keyHelp;
     pc::Display* seen = backEnd.get();
-    if (backEnd->seenByAPerson() && !info.helpEpilogue.empty()) {
-      keyHelp = std::make_unique<pc::KeyHelp>(*backEnd, info.helpEpilogue);
+    if (backEnd->seenByAPerson()) {
+#if SUITE_HAS_PNG
+      screenshotKey = std::make_unique<pc::ScreenshotKey>(
+          *seen, [name = info.name](const pc::ScreenModel& screen) {
+            return saveNumberedScreenshot(screen, screenshotFolder(), name);
+          });
+      seen = screenshotKey.get();
+#endif
+      keyHelp = std::make_unique<pc::KeyHelp>(*seen, pc::withShownKeys(info.keys, canWritePng()));
       seen = keyHelp.get();
     }
     // The keyboard: a key script (paced by --key-delay), or what the user
@@ -267,6 +278,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
     }
     keyboard.reset();
     keyHelp.reset();
+    screenshotKey.reset();
     backEnd.reset();  // restores the terminal before anything is printed
   } catch (const Failure& f) {
     say(info.name, f.message);

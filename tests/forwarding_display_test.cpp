@@ -17,6 +17,7 @@
 #include "console/display.h"
 #include "console/key_help.h"
 #include "console/recording_display.h"
+#include "console/screenshot_key.h"
 #include "console/script_display.h"
 #include "console/type_ahead.h"
 
@@ -39,6 +40,7 @@ class Probe final : public pc::Display {
   void setHint(const std::string& hint) override {
     if (hint != "F1: keys") ++calls["setHint"];  // the key help's own hint aside
   }
+  void showKeyList(const pc::KeyList*) override { ++calls["showKeyList"]; }
   void taken(const pc::ScriptKey&) override { ++calls["taken"]; }
   bool seenByAPerson() const override {
     ++calls["seenByAPerson"];
@@ -62,11 +64,14 @@ std::vector<std::string> callEach(pc::Display& display) {
   display.readKey(sink);
   display.keepLastScreen();
   display.setHint("a hint");
+  const pc::KeyList keys = {{"F1", "help"}};
+  display.showKeyList(&keys);
+  display.showKeyList(nullptr);
   display.taken(pc::ScriptKey{pc::Key::ordinary('a'), false});
   EXPECT_FALSE(display.seenByAPerson()) << "the back-end's answer, not the wrapper's";
   display.finish(screen);
-  return {"present", "waitEvents", "readKey",       "keepLastScreen",
-          "setHint", "taken",      "seenByAPerson", "finish"};
+  return {"present",     "waitEvents", "readKey",       "keepLastScreen", "setHint",
+          "showKeyList", "taken",      "seenByAPerson", "finish"};
 }
 
 struct Wrapper {
@@ -88,7 +93,16 @@ TEST(ForwardingDisplay, EveryCallReachesTheBackEndThroughEveryWrapper) {
       {"TypeAhead", [](pc::Display& inner) { return std::make_unique<pc::TypeAhead>(inner); },
        true},
       {"KeyHelp",
-       [](pc::Display& inner) { return std::make_unique<pc::KeyHelp>(inner, "F1 help"); }, false},
+       [](pc::Display& inner) {
+         return std::make_unique<pc::KeyHelp>(inner, pc::KeyList{{"F1", "help"}});
+       },
+       false},
+      {"ScreenshotKey",
+       [](pc::Display& inner) {
+         return std::make_unique<pc::ScreenshotKey>(
+             inner, [](const pc::ScreenModel&) { return std::string(); });
+       },
+       false},
       {"RecordingDisplay", recording, false},
   };
   for (const Wrapper& w : wrappers) {
@@ -103,10 +117,11 @@ TEST(ForwardingDisplay, EveryCallReachesTheBackEndThroughEveryWrapper) {
 
 TEST(ForwardingDisplay, TheHostsChainPassesEveryCallButTheKeyboardsReads) {
   // As the host stacks them: the recording outside, the keyboard, the key
-  // help over the back-end.
+  // help, the screenshot key over the back-end.
   for (const bool scripted : {true, false}) {
     Probe probe;
-    pc::KeyHelp help(probe, "F1 help");
+    pc::ScreenshotKey screenshots(probe, [](const pc::ScreenModel&) { return std::string(); });
+    pc::KeyHelp help(screenshots, pc::KeyList{{"F1", "help"}});
     std::unique_ptr<pc::Display> keyboard;
     if (scripted) {
       keyboard = std::make_unique<pc::ScriptDisplay>(help);

@@ -1,5 +1,5 @@
-// What each program's --help says after its options: how it ends, and for
-// the game the keys it reads.
+// What each program's --help says after its options: its keys, as the
+// table F1 shows (for the effects and the flares, how they end).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,16 +25,17 @@ TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
   };
   const std::vector<Case> cases = {
       {"tarnhollow",
-       {"Keys on the map", "S search", "C cast", "P drink", "H your", "L load",
-        "/ a free Town Gate", "Esc save", "(in town only)", "space bar", "--save-dir"}},
-      {"sodweave", {"Ctrl+Break", "*Break*"}},
-      {"tidecell", {"Ctrl+Break", "*Break*"}},
-      {"cinderpit", {"Ctrl+Break", "*Break*"}},
-      {"dropvista", {"Ctrl+Break", "*Break*"}},
-      {"emberchute", {"Ctrl+Break", "*Break*"}},
-      {"snowcells", {"Ctrl+Break", "*Break*"}},
-      {"glarebloom", {"Any key ends it."}},
-      {"winglow", {"Escape", "ends it."}},
+       {"Keys:", "arrows", "search", "cast a spell", "drink a potion", "your record",
+        "load a saved game", "Town Gate", "save and quit", "in town", "after a message",
+        "--save-dir"}},
+      {"sodweave", {"Ctrl+C", "Ctrl+Break", "*Break*"}},
+      {"tidecell", {"Ctrl+C", "Ctrl+Break", "*Break*"}},
+      {"cinderpit", {"Ctrl+C", "Ctrl+Break", "*Break*"}},
+      {"dropvista", {"Ctrl+C", "Ctrl+Break", "*Break*"}},
+      {"emberchute", {"Ctrl+C", "Ctrl+Break", "*Break*"}},
+      {"snowcells", {"Ctrl+C", "Ctrl+Break", "*Break*"}},
+      {"glarebloom", {"other keys", "end it"}},
+      {"winglow", {"Escape", "ends it"}},
   };
   for (const Case& c : cases) {
     auto run = runProgram(c.program, {"--help"});
@@ -45,6 +46,18 @@ TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
     for (const std::string& phrase : c.phrases)
       EXPECT_NE(end.find(phrase), std::string::npos) << c.program << ": " << phrase << "\n"
                                                      << run.out;
+    // The keys are a table, one key a line: the key, then what it does;
+    // every program has F1's list and F12's screenshot. The table, which F1
+    // shows over the picture too, names no command-line option.
+    for (const char* key : {"\n  F1   ", "\n  F12  "})
+      EXPECT_NE(end.find(key), std::string::npos) << c.program << ": " << key << "\n" << end;
+    size_t line = end.find('\n');
+    while (line != std::string::npos && end.compare(line + 1, 2, "  ") == 0) {
+      const size_t next = end.find('\n', line + 1);
+      const std::string row = end.substr(line + 1, next - line - 1);
+      EXPECT_EQ(row.find("--"), std::string::npos) << c.program << ": " << row;
+      line = next;
+    }
     // Every line of the help, the options' too, fits an 80-column terminal.
     const std::string& help = run.out;
     size_t start = 0;
@@ -54,6 +67,39 @@ TEST(ProgramHelp, EndsWithHowTheProgramEnds) {
       EXPECT_LE(stop - start, 80u) << c.program << ": " << help.substr(start, stop - start);
       start = stop + 1;
     }
+  }
+}
+
+// Each help speaks of its own program: only the game has a seed to record,
+// and what an option needs is said in its description, not run into its
+// name, so that the names column holds names and value types only.
+TEST(ProgramHelp, SpeaksOfItsOwnOptionsOnly) {
+  struct Case {
+    const char* program;
+    bool seed;
+    bool keys;  // takes --keys and --key-delay
+  };
+  const std::vector<Case> cases = {{"tarnhollow", true, true},
+                                   {"snowcells", false, true},
+                                   {"cinderpit", false, true},
+                                   {"glarebloom", false, true},
+                                   {"winglow", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto run = runProgram(c.program, {"--help"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out.find("seed") != std::string::npos, c.seed) << run.out;
+    EXPECT_EQ(run.out.find("Needs"), std::string::npos) << run.out;
+    if (!c.keys) continue;
+    const size_t delay = run.out.find("  --key-delay MS");
+    ASSERT_NE(delay, std::string::npos) << run.out;
+    // The name and its value type, then only blanks up to the description's
+    // column.
+    const std::string names = run.out.substr(delay, 30);
+    EXPECT_EQ(names, "  --key-delay MS" + std::string(14, ' '));
+    const size_t next = run.out.find("\n  --", delay + 1);
+    const std::string description = run.out.substr(delay + 30, next - delay - 30);
+    EXPECT_NE(description.find("(needs --keys)"), std::string::npos) << description;
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "console/palette.h"
 #include "console/render.h"
 #include "host/dump.h"
+#include "host/screenshot.h"
 #include "tests/png_reader.h"
 #include "tests/program_runner.h"
 
@@ -71,6 +74,70 @@ TEST(Screenshot, UnwritablePathIsRefusedBeforeTheRun) {
   // Nothing ran, so nothing was dumped.
   EXPECT_EQ(run.out, "");
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The screenshot key's files: numbered in their folder, never over a file
+// that is there (whatever made it), and the same picture as --screenshot.
+TEST(Screenshot, TheKeysFilesAreNumberedAndNeverOverwrite) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(testing_support::privateTempPath("shots"));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  {
+    std::ofstream other(folder / "tarnhollow-002.png");
+    other << "not ours";
+  }
+  pc::ScreenModel screen;
+  screen.at(1, 1) = pc::Cell{'A', 0x1E};
+  for (int i = 0; i < 16; ++i)
+    screen.attributePalette[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  for (int i = 0; i < 64; ++i) screen.dac[static_cast<size_t>(i)] = pc::egaColour(i);
+  const std::vector<std::string> said = {
+      host::saveNumberedScreenshot(screen, folder.string(), "tarnhollow"),
+      host::saveNumberedScreenshot(screen, folder.string(), "tarnhollow")};
+  EXPECT_NE(said[0].find("saved "), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("tarnhollow-001.png"), std::string::npos) << said[0];
+  EXPECT_NE(said[1].find("tarnhollow-003.png"), std::string::npos) << said[1];
+  std::ifstream kept(folder / "tarnhollow-002.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours");
+
+  const std::string reference = (folder / "reference.png").string();
+  std::string error;
+  ASSERT_TRUE(host::writeScreenshot(screen, reference, error)) << error;
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  EXPECT_EQ(readPng((folder / "tarnhollow-001.png").string(), w1, h1), readPng(reference, w2, h2));
+  EXPECT_EQ(w1, 640);
+  EXPECT_EQ(h1, 400);
+  // A folder that cannot be written says so and leaves nothing behind.
+  const std::string refused = host::saveNumberedScreenshot(screen, "/proc", "tarnhollow");
+  EXPECT_EQ(refused.rfind("screenshot not saved: ", 0), 0u) << refused;
+  fs::remove_all(folder);
+}
+
+// Where the key saves: the pictures folder the desktop names, else
+// ~/Pictures, else the current folder.
+TEST(Screenshot, TheKeySavesInThePicturesFolder) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(testing_support::privateTempPath("home"));
+  fs::remove_all(home);
+  fs::create_directories(home / "Elsewhere");
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(host::screenshotFolder(), ".");
+  fs::create_directories(home / "Pictures");
+  EXPECT_EQ(host::screenshotFolder(), (home / "Pictures").string());
+  setenv("XDG_PICTURES_DIR", (home / "Elsewhere").c_str(), 1);
+  EXPECT_EQ(host::screenshotFolder(), (home / "Elsewhere").string());
+  setenv("XDG_PICTURES_DIR", (home / "Missing").c_str(), 1);
+  EXPECT_EQ(host::screenshotFolder(), (home / "Pictures").string());
+  unsetenv("XDG_PICTURES_DIR");
+  // The home folder is said as ~.
+  pc::ScreenModel screen;
+  EXPECT_EQ(host::saveNumberedScreenshot(screen, host::screenshotFolder(), "snowcells"),
+            "saved ~/Pictures/snowcells-001.png");
+  setenv("HOME", oldHome.c_str(), 1);
+  fs::remove_all(home);
 }
 
 }  // namespace

@@ -8,4 +8,4 @@ target_link_libraries(terminal_probe PRIVATE console_terminal)
 
 suite_test(terminal_pty_test SOURCES terminal_pty_test.cpp
   LIBS console_terminal console_headless host test_support util Threads::Threads)
-add_dependencies(terminal_pty_test snowcells tarnhollow terminal_probe)
+add_dependencies(terminal_pty_test snowcells tarnhollow cinderpit glarebloom terminal_probe)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,60 @@ TEST(TerminalColours, NearestXtermColourAvoidsTheThemeColours) {
   for (int c = 0; c < 64; ++c) {
     const pc::Rgb6 rgb = pc::egaColour(c);
     EXPECT_GE(pc::termColour(ColourMode::Indexed256, rgb), 16u) << c;
+  }
+}
+
+TEST(TerminalColours, TheModeFollowsColortermThenTheTerminfoEntry) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    std::optional<int> colours;  // of the entry; nothing: no entry
+    ColourMode expected;
+  };
+  const std::vector<Case> cases = {
+      {"xterm-256color", nullptr, 256, ColourMode::Indexed256},
+      {"xterm-256color", "truecolor", 256, ColourMode::TrueColour},
+      {"vt100", "24bit", 0, ColourMode::TrueColour},
+      {"xterm-direct", nullptr, 1 << 24, ColourMode::TrueColour},
+      {"xterm-88color", nullptr, 88, ColourMode::Basic16},
+      {"xterm-16color", nullptr, 16, ColourMode::Basic16},
+      {"linux", nullptr, 8, ColourMode::Basic8},
+      {"vt100", nullptr, 0, ColourMode::Monochrome},
+      {"vt100", "", 0, ColourMode::Monochrome},
+      {"mystery-256color", nullptr, std::nullopt, ColourMode::Indexed256},
+      {"mystery", nullptr, std::nullopt, ColourMode::Basic8},
+      {nullptr, nullptr, std::nullopt, ColourMode::Basic8},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pc::colourModeFor(c.term, c.colorterm, c.colours), c.expected)
+        << (c.term ? c.term : "(no TERM)") << " " << (c.colorterm ? c.colorterm : "");
+}
+
+// The basic colours are the PC's own, so its 16 map to themselves on a
+// 16-colour terminal and to their dark ones on an 8-colour one (dark grey
+// to light grey, so that what is drawn in it stays visible on black); the
+// codes are the terminals' 30-37, 90-97 and their backgrounds.
+TEST(TerminalColours, BasicColoursAreTheNearestOfSixteenOrEight) {
+  struct Case {
+    int pc;  // a PC display colour 0-63
+    unsigned basic16, basic8;
+    const char* fg16;
+    const char* bg16;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, "30", "40"},    {1, 4, 4, "34", "44"},    {4, 1, 1, "31", "41"},
+      {20, 3, 3, "33", "43"},   {7, 7, 7, "37", "47"},    {56, 8, 7, "90", "100"},
+      {62, 11, 3, "93", "103"}, {63, 15, 7, "97", "107"},
+  };
+  for (const Case& c : cases) {
+    const pc::Rgb6 rgb = pc::egaColour(c.pc);
+    EXPECT_EQ(pc::termColour(ColourMode::Basic16, rgb), c.basic16) << c.pc;
+    EXPECT_EQ(pc::termColour(ColourMode::Basic8, rgb), c.basic8) << c.pc;
+    std::string fg, bg;
+    pc::appendColourParams(fg, ColourMode::Basic16, false, c.basic16);
+    pc::appendColourParams(bg, ColourMode::Basic16, true, c.basic16);
+    EXPECT_EQ(fg, c.fg16) << c.pc;
+    EXPECT_EQ(bg, c.bg16) << c.pc;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "console/headless/headless_display.h"
 #include "console/terminal/terminal_display.h"
 #include "tests/dump_screen.h"
+#include "tests/png_reader.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -72,8 +74,9 @@ struct PtyRun {
   // the job again and continues it (`fg`) on SIGUSR1.
   pid_t job = -1;
 
+  // `env`: NAME=VALUE settings of the program's own (an empty value unsets).
   PtyRun(const std::string& program, const std::vector<std::string>& args, winsize size,
-         bool asJob = false, bool shell = false) {
+         bool asJob = false, bool shell = false, const std::vector<std::string>& env = {}) {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
     modesBefore = modesOf(slave);
     int report[2];
@@ -91,6 +94,15 @@ struct PtyRun {
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       unsetenv("COLORTERM");
+      for (const std::string& setting : env) {
+        const size_t equals = setting.find('=');
+        const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
+        if (value.empty()) {
+          unsetenv(name.c_str());
+        } else {
+          setenv(name.c_str(), value.c_str(), 1);
+        }
+      }
       pid_t self = getpid();
       if (asJob) {
         self = fork();
@@ -561,6 +573,175 @@ TEST(TerminalPty, F1ShowsTheKeysOverThePicture) {
   EXPECT_EQ(dumped.find("F1"), std::string::npos) << dumped;
 }
 
+// The colour codes a program sends: each SGR parameter list sorted into
+// what kind of colour it names.
+struct ColourCodes {
+  int truecolour = 0, indexed = 0, basic = 0, bright = 0, reverse = 0;
+};
+
+ColourCodes colourCodesIn(const std::string& out) {
+  ColourCodes codes;
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    const size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    std::vector<int> params;
+    for (size_t p = at + 2; p <= end;) {
+      const size_t stop = out.find_first_of(";m", p);
+      params.push_back(stop > p ? std::stoi(out.substr(p, stop - p)) : 0);
+      p = stop + 1;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+      const int v = params[i];
+      if ((v == 38 || v == 48) && i + 1 < params.size()) {
+        (params[i + 1] == 2 ? codes.truecolour : codes.indexed)++;
+        i += params[i + 1] == 2 ? 4 : 2;
+      } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47)) {
+        ++codes.basic;
+      } else if ((v >= 90 && v <= 97) || (v >= 100 && v <= 107)) {
+        ++codes.bright;
+      } else if (v == 7 || v == 27) {
+        ++codes.reverse;
+      }
+    }
+  }
+  return codes;
+}
+
+// The colours follow the terminal: its terminfo entry, or COLORTERM for
+// 24-bit. cinderpit's magma holds bright and dark colours of every kind.
+TEST(TerminalPty, ColoursFollowTheTerminal) {
+  enum Kind { True, Indexed, Basic8, None };
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    Kind kind;
+  };
+  const std::vector<Case> cases = {
+      {"xterm-256color", "", Indexed},
+      {"xterm-256color", "truecolor", True},
+      {"tmux-256color", "24bit", True},
+      {"xterm", "", Basic8},
+      {"linux", "", Basic8},
+      {"vt100", "", None},
+      {"vt100", "truecolor", True},
+      {"no-such-terminal", "", Basic8},
+      {"no-such-256color", "", Indexed},
+      {"xterm-256color", "yes", Indexed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorterm);
+    PtyRun run(testing_support::programPath("cinderpit"), {"--display=terminal"}, kRoomy, false,
+               false, {std::string("TERM=") + c.term, std::string("COLORTERM=") + c.colorterm});
+    ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+    std::this_thread::sleep_for(300ms);
+    run.readSome(50);
+    endWithCtrlC(run);
+    const ColourCodes codes = colourCodesIn(run.output);
+    EXPECT_EQ(codes.truecolour > 0, c.kind == True) << codes.truecolour;
+    EXPECT_EQ(codes.indexed > 0, c.kind == Indexed) << codes.indexed;
+    EXPECT_EQ(codes.basic > 0, c.kind == Basic8) << codes.basic;
+    EXPECT_EQ(codes.bright, 0) << "bright colours on a terminal of 8 or 256";
+    // Without colours the light cells are shown in reverse video.
+    EXPECT_EQ(codes.reverse > 0, c.kind == None) << codes.reverse;
+    EXPECT_TRUE(leftTerminalClean(run.output));
+  }
+}
+
+// The terminal's title says how to get the keys, where the terminal has a
+// title, and goes back to what it was at the end.
+TEST(TerminalPty, TheTitleNamesTheProgramAndF1) {
+  struct Case {
+    const char* term;
+    const char* setTitle;  // null: no title is sent
+  };
+  const std::vector<Case> cases = {{"xterm-256color", "\x1b]2;glarebloom - F1: keys\x07"},
+                                   {"tmux-256color", "\x1b]0;glarebloom - F1: keys\x07"},
+                                   {"linux", nullptr},
+                                   {"vt100", nullptr}};
+  const std::string pictures = testing_support::privateTempPath("title-pictures");
+  std::filesystem::create_directories(pictures);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyRun run(testing_support::programPath("glarebloom"), {"--display=terminal"}, kRoomy, false,
+               false, {std::string("TERM=") + c.term, "XDG_PICTURES_DIR=" + pictures});
+    ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+    run.type("\x1b[24~");  // F12 is no key to end it on
+    run.readSome(200);
+    endWithCtrlC(run);
+    const size_t saved = run.output.find("\x1b[22;0t"), restored = run.output.rfind("\x1b[23;0t");
+    ASSERT_NE(saved, std::string::npos);
+    ASSERT_NE(restored, std::string::npos);
+    if (c.setTitle) {
+      const size_t title = run.output.find(c.setTitle);
+      EXPECT_NE(title, std::string::npos);
+      EXPECT_LT(saved, title);
+      EXPECT_LT(title, restored);
+    } else {
+      EXPECT_EQ(run.output.find("\x1b]"), std::string::npos) << "a title the terminal may print";
+    }
+  }
+  std::filesystem::remove_all(pictures);
+}
+
+// Over the flare's pixels the list is text, in its own colours, not half
+// blocks through the program's grey palette; the flare goes on around it.
+TEST(TerminalPty, F1OverThePixelPictureIsText) {
+  PtyRun run(testing_support::programPath("glarebloom"), {"--display=terminal", "--time=40000"},
+             winsize{24, 80, 0, 0}, false, false, {"COLORTERM=truecolor"});
+  ASSERT_NE(run.readUntil("\x1b[?2026l"), std::string::npos) << "no first frame";
+  const size_t pressed = run.output.size();
+  run.type("\x1bOP");
+  const size_t shown = run.readUntil("Any key closes this list.", pressed);
+  ASSERT_NE(shown, std::string::npos);
+  // The box's blue and the keys' yellow, which glarebloom's greys are not.
+  EXPECT_NE(run.output.find("48;2;0;0;170", pressed), std::string::npos);
+  EXPECT_NE(run.output.find("38;2;255;255;85", pressed), std::string::npos);
+  EXPECT_NE(run.output.find("F12", pressed), std::string::npos);
+  // Still running: F1 and the key that closes the list end nothing.
+  run.type("q");
+  run.readSome(300);
+  EXPECT_EQ(waitpid(run.pid, nullptr, WNOHANG), 0) << "a key of the list ended the flare";
+  endWithCtrlC(run);
+}
+
+// F12 saves the picture in the pictures folder and says so; the game takes
+// nothing of it, its screen and its recording stay as they are, and a
+// second F12 never overwrites the first.
+TEST(TerminalPty, F12SavesTheScreenAndTheGameNeverSeesIt) {
+  const std::string pictures = testing_support::privateTempPath("pictures");
+  std::filesystem::remove_all(pictures);
+  std::filesystem::create_directories(pictures);
+  const std::string record = testing_support::privateTempPath("f12.keys");
+  const std::string dump = testing_support::privateTempPath("f12.dump");
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--seed=5", "--record=" + record, "--dump=" + dump},
+             winsize{30, 60, 0, 0}, false, false,
+             {"XDG_PICTURES_DIR=" + pictures, "TERM=xterm-256color"});
+  ASSERT_NE(run.readUntil("What is your name"), std::string::npos);
+  readUntilQuiet(run);
+  run.type("Al\x1b[24~");
+  ASSERT_NE(run.readUntil("tarnhollow-001.png"), std::string::npos) << "no notice";
+  run.type("\x1b[24~");
+  ASSERT_NE(run.readUntil("tarnhollow-002.png"), std::string::npos) << "no second notice";
+  run.type("\r");
+  readUntilQuiet(run);
+  endWithCtrlC(run);
+  EXPECT_TRUE(std::filesystem::exists(pictures + "/tarnhollow-001.png"));
+  EXPECT_TRUE(std::filesystem::exists(pictures + "/tarnhollow-002.png"));
+  // The notice went in the title.
+  EXPECT_NE(run.output.find("\x1b]2;tarnhollow - saved " + pictures + "/tarnhollow-001.png\x07"),
+            std::string::npos);
+  EXPECT_EQ(fileText(record).find("F12"), std::string::npos) << fileText(record);
+  EXPECT_NE(fileText(record).find("Al{Enter}"), std::string::npos) << fileText(record);
+  // The screenshot is the program's screen when F12 came: the name typed.
+  const testing_support::Picture shot = testing_support::readPng(pictures + "/tarnhollow-001.png");
+  EXPECT_EQ(shot.width, 320);
+  EXPECT_EQ(shot.height, 200);
+  std::filesystem::remove_all(pictures);
+  std::remove(record.c_str());
+  std::remove(dump.c_str());
+}
+
 // The game's 40-column screen on a 60-column terminal: one column a cell,
 // no notice.
 TEST(TerminalPty, ANarrowTerminalShowsTheFortyColumnScreen) {
@@ -568,6 +749,17 @@ TEST(TerminalPty, ANarrowTerminalShowsTheFortyColumnScreen) {
              winsize{24, 60, 0, 0});
   EXPECT_NE(run.readUntil("What is your name"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("needs a terminal"), std::string::npos);
+}
+
+// Too narrow even for one column a cell: the notice names the smallest
+// terminal that shows the game, not the one that doubles its columns.
+TEST(TerminalPty, TheNoticeNamesTheSmallestTerminalThatWorks) {
+  PtyRun run(testing_support::programPath("tarnhollow"), {"--display=terminal"},
+             winsize{24, 30, 0, 0});
+  ASSERT_NE(run.readUntil("30 x 24"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("at least 40 x 24"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("80 x 24"), std::string::npos) << run.output;
+  endWithCtrlC(run);
 }
 
 // The back-end on a pseudo-terminal in this process; its output is read

@@ -4,7 +4,7 @@ suite_test(window_tests
   LIBS console_window console sdl_video test_support)
 add_dependencies(window_tests snowcells winglow)
 suite_test(window_xvfb_test SOURCES window_xvfb_test.cpp LIBS test_support)
-add_dependencies(window_xvfb_test snowcells glarebloom)
+add_dependencies(window_xvfb_test snowcells glarebloom tarnhollow winglow)
 suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
   LIBS console host test_support)
 add_dependencies(render_tests snowcells)

@@ -1,6 +1,7 @@
 // The window back-end on SDL's off-screen video driver: no X server needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -201,6 +202,40 @@ TEST_F(WindowDisplayTest, HintOnlyInABarUnderThePicture) {
   }
 }
 
+// F1's list over the picture: in its own colours whatever the program's
+// palette, over the picture at half its light; the picture comes back
+// whole once it closes. The hint is in the title too.
+TEST_F(WindowDisplayTest, TheKeyListIsDrawnInItsOwnColours) {
+  display->setHint("F1: keys");
+  EXPECT_STREQ(SDL_GetWindowTitle(display->window()), "snowcells - F1: keys");
+  pc::SystemClock clock;
+  pc::Console con(*display, clock);
+  // Every attribute shows white: no colour of the program is the list's.
+  for (int a = 0; a < 16; ++a) con.setPalette(a, 63);
+  con.setColor(15, 7);
+  con.clearWindow();
+  con.presentNow();
+  const pc::KeyList keys = {{"F1", "show these keys"}};
+  display->showKeyList(&keys);
+  pc::window::Size size;
+  std::vector<uint32_t> shown = display->capture(size);
+  ASSERT_EQ(size.w, 640);
+  ASSERT_EQ(size.h, 480);
+  const auto count = [&](uint32_t rgb) {
+    return std::count_if(shown.begin(), shown.end(),
+                         [&](uint32_t p) { return (p & 0xFFFFFFu) == rgb; });
+  };
+  EXPECT_GT(count(pc::kKeyListBackground), 1000);
+  EXPECT_GT(count(pc::keyListRgb(pc::KeyListInk::Key)), 10);
+  EXPECT_GT(count(0x7F7F7F), 100000) << "the picture around the list, dimmed";
+  EXPECT_EQ(count(0xFFFFFF) > 0, true) << "the list's own white text";
+  EXPECT_EQ((shown[0] & 0xFFFFFFu), 0x7F7F7Fu);
+  display->showKeyList(nullptr);
+  shown = display->capture(size);
+  EXPECT_EQ(count(pc::kKeyListBackground), 0);
+  EXPECT_EQ(count(0xFFFFFF), static_cast<long>(shown.size()));
+}
+
 // Closing the window ends the run at once, as a normal end.
 TEST_F(WindowDisplayTest, CloseEndsTheConsoleRun) {
   pc::SystemClock clock;
@@ -308,7 +343,26 @@ TEST_F(WindowDisplayTest, DrawsNoMoreOftenThanTheDisplayRefreshes) {
   const double allowed = seconds * sdl_video::refreshRate(display->window()) + 2;
   ASSERT_GT(static_cast<double>(presents), 2 * allowed) << "too few presents to tell";
   EXPECT_LE(static_cast<double>(draws), allowed) << presents << " presents in " << seconds << " s";
-  EXPECT_GE(static_cast<double>(draws), allowed / 4) << "the picture stopped moving";
+  // However slow drawing is, the picture moves ten times a second.
+  EXPECT_GE(static_cast<double>(draws), seconds * 10 / 2) << "the picture stopped moving";
+}
+
+// Draws keep to the refresh on average: one that comes a little late keeps
+// the phase (the next is due a period after the last was), one that comes
+// more than a period late sets the pace anew from then.
+TEST(DrawPace, KeepsThePhaseAndStartsAfreshWhenLate) {
+  sdl_video::DrawPace pace;
+  pace.setRate(50);
+  const Uint64 period = SDL_GetPerformanceFrequency() / 50;
+  const Uint64 t = 1000 * period;
+  pace.drawn(t);
+  EXPECT_EQ(pace.ticksUntilDue(t), period);
+  EXPECT_EQ(pace.ticksUntilDue(t + period), 0u);
+  pace.drawn(t + period + period / 4);  // a quarter late: the next in three quarters
+  EXPECT_EQ(pace.ticksUntilDue(t + period + period / 4), period - period / 4);
+  pace.drawn(t + 5 * period);  // far behind: due a whole period from now
+  EXPECT_EQ(pace.ticksUntilDue(t + 5 * period), period);
+  EXPECT_EQ(pace.millisUntilDue(t + 5 * period), 20);
 }
 
 // Without any display there is no window: the factory says why, and a

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -389,6 +390,56 @@ TEST_F(WideScreenOnX, AltEnterFillsTheScreenAndGivesTheWindowBack) {
 
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+// In a window, as a person sees it: the title says how to see the keys,
+// F1 shows them over the picture without ending the program (which ends at
+// any key of its own), and F12 saves the picture, numbered, in the pictures
+// folder, the title saying where; winglow's own window alike.
+TEST_F(DesktopOnX, F1AndF12InEveryProgramsWindow) {
+  struct Case {
+    const char* program;
+    const char* title;  // how the window's title begins
+    std::vector<std::string> args;
+    const char* endKey;
+  };
+  const std::vector<Case> cases = {
+      {"glarebloom", "glarebloom", {"--display=window", "--scale=1"}, "q"},
+      {"tarnhollow", "tarnhollow", {"--display=window", "--scale=1"}, "ctrl+c"},
+      {"winglow", "Owlcode", {"--window", "--scale=1"}, "Escape"},
+  };
+  const std::string pictures = testing_support::privateTempPath("x-pictures");
+  std::filesystem::remove_all(pictures);
+  std::filesystem::create_directories(pictures);
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const pid_t pid = run(c.program, c.args);
+    const std::string window = windowOf(c.title);
+    ASSERT_FALSE(window.empty());
+    std::string title;
+    for (int i = 0; i < 100 && title.find("F1: keys") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(50ms);
+      title = titleOf(window);
+    }
+    EXPECT_NE(title.find(" - F1: keys"), std::string::npos) << title;
+    xdotool("key --window " + window + " F1");
+    std::this_thread::sleep_for(300ms);
+    xdotool("key --window " + window + " F12");
+    const std::string shot = pictures + "/" + c.program + "-001.png";
+    for (int i = 0; i < 100 && !std::filesystem::exists(shot); ++i)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    for (int i = 0; i < 40 && titleOf(window).find("saved") == std::string::npos; ++i)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_NE(titleOf(window).find("saved " + shot), std::string::npos) << titleOf(window);
+    // The list's closing key and the screenshot key end nothing.
+    xdotool("key --window " + window + " space");
+    EXPECT_EQ(exitWithin(pid, 300ms), -1) << "a key of the suite reached the program";
+    EXPECT_EQ(pressToEnd(pid, window, c.endKey, false), 0);
+  }
+  unsetenv("XDG_PICTURES_DIR");
+  std::filesystem::remove_all(pictures);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ struct Frame {
   std::vector<uint32_t> pixels;
   std::string failure;
   std::string notice;  // the canvas never cuts the picture down: always empty
+  bool keyListShown = false;
+  std::vector<uint32_t> overlay;  // the picture with the key list over it
 };
 
 Frame frame;
@@ -65,15 +67,25 @@ const std::string& ScreenNotice() {
 
 int PresentFrame(const int32_t* buffer) {
   if (!frame.active) return 0;
-  while (const auto press = web_canvas::nextKeyPress())
+  // F1 shows the keys over the picture, and any key but Escape closes them.
+  while (const auto press = web_canvas::nextKeyPress()) {
     if (press->name == "Escape" || press->name == "Esc") EndByUser();
+    frame.keyListShown = !frame.keyListShown && press->name == "F1" && !frame.settings.keys.empty();
+  }
   const auto* pixels = reinterpret_cast<const uint32_t*>(buffer);
   if (!frame.settings.flicker) {
     frame.pixels.assign(pixels, pixels + static_cast<size_t>(frame.width) * frame.height);
     frame.blend.add(frame.pixels);
     pixels = frame.blend.take().data();
   }
-  web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height);
+  if (frame.keyListShown) {
+    int width = 0, height = 0;
+    pc::drawKeyListOver(frame.settings.keys, pixels, frame.width, frame.height, frame.overlay,
+                        width, height);
+    web_canvas::paint(frame.overlay.data(), width, height, 0, height);
+  } else {
+    web_canvas::paint(pixels, frame.width, frame.height, 0, frame.height);
+  }
   ++frame.framesDrawn;
   // As the desktop frame waits for the display's refresh, this waits for
   // the browser's next animation frame, which paints it and hands over the

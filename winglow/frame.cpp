@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "host/module.h"
@@ -28,6 +29,11 @@ struct Frame {
   std::string failure;
   std::string notice;
   std::vector<int32_t> previous, blended;  // the frame before, and the two blended
+  std::string caption;
+  bool keyListShown = false;
+  std::vector<uint32_t> overlay;  // the frame with the key list over it
+  // While the title shows what F12 did: when it goes back to the hint.
+  std::optional<std::chrono::steady_clock::time_point> noticeEnds;
 };
 
 Frame frame;
@@ -45,6 +51,33 @@ const int32_t* BlendWithPrevious(const int32_t* buffer) {
   }
   std::memcpy(frame.previous.data(), buffer, n * sizeof(int32_t));
   return frame.blended.data();
+}
+
+void ShowHint() {
+  frame.window->setTitle(frame.settings.keys.empty() ? frame.caption
+                                                     : frame.caption + " - F1: keys");
+}
+
+// F1 shows the keys over the picture and any key closes them; F12 saves the
+// picture, and the title says where for a few seconds.
+void TakeSuiteKeys() {
+  WindowKey key;
+  const auto now = std::chrono::steady_clock::now();
+  while (frame.window->takeKey(key)) {
+    if (frame.keyListShown) {
+      frame.keyListShown = false;
+      if (key != WindowKey::F12) continue;
+    }
+    if (key == WindowKey::F1 && !frame.settings.keys.empty()) frame.keyListShown = true;
+    if (key == WindowKey::F12 && frame.settings.screenshot) {
+      frame.window->setTitle(frame.caption + " - " + frame.settings.screenshot());
+      frame.noticeEnds = now + std::chrono::seconds(5);
+    }
+  }
+  if (frame.noticeEnds && now >= *frame.noticeEnds) {
+    frame.noticeEnds.reset();
+    ShowHint();
+  }
 }
 
 bool UseLayout(const PixelLayout& layout) {
@@ -79,6 +112,10 @@ int OpenWindow(const char* caption) {
       frame.settings.layout ? static_cast<int>(frame.settings.layout - kPixelLayouts) : -1;
   frame.window.reset(open(request, frame.failure, frame.notice));
   if (!frame.window) return 0;
+  frame.caption = caption;
+  frame.keyListShown = false;
+  frame.noticeEnds.reset();
+  ShowHint();
   frame.previous.clear();
   UseLayout(kPixelLayouts[frame.window->layout()]);
   return 1;
@@ -107,6 +144,8 @@ int PresentFrame(const int32_t* buffer) {
     CloseScreen();
     throw ScreenClosed{0};
   }
+  // The picture the screenshot key saves is this frame, as --screenshot's.
+  if (frame.window) TakeSuiteKeys();
   if (!ScreenActive()) {
     // Out of focus nothing is drawn; the program waits about a display
     // refresh, so that it does not compute frames for nobody flat out.
@@ -125,7 +164,17 @@ int PresentFrame(const int32_t* buffer) {
   for (int y = 0; y < frame.height; ++y)
     frame.converter(buffer + static_cast<size_t>(y) * frame.width,
                     rows + static_cast<size_t>(y) * pitch, frame.width);
-  if (frame.window) frame.window->present();
+  if (frame.window) {
+    if (frame.keyListShown) {
+      int width = 0, height = 0;
+      pc::drawKeyListOver(frame.settings.keys, reinterpret_cast<const uint32_t*>(buffer),
+                          frame.width, frame.height, frame.overlay, width, height);
+      frame.window->showOverlay(frame.overlay.data(), width, height);
+    } else {
+      frame.window->showOverlay(nullptr, 0, 0);
+    }
+    frame.window->present();
+  }
   ++frame.framesDrawn;
   return 1;
 }

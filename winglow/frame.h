@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "console/key_list.h"
 #include "winglow/rows.h"
 
 namespace winglow {
@@ -26,6 +28,12 @@ struct ScreenSettings {
   // with the one before, so the black frames between drawn ones do not
   // strobe.
   bool flicker = false;
+  // The keys F1 shows over the picture in a window (console/key_list.h);
+  // the window's title says "F1: keys" when there are any.
+  pc::KeyList keys;
+  // F12 in a window saves the picture and returns what to tell the user,
+  // which the title shows for a few seconds; unset: F12 does nothing.
+  std::function<std::string()> screenshot;
 };
 void ConfigureScreen(const ScreenSettings& settings);
 

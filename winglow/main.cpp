@@ -34,6 +34,7 @@ float TimerSeconds() {
 }
 
 int32_t screenBuffer[kScreenPixels];
+const pc::KeyList kKeys = {{"Escape", "ends it, as closing the window does"}};
 FlareSprites sprites;
 
 bool WriteScreenshot(const std::string& path) {
@@ -51,7 +52,7 @@ int RunWinglow(int argc, char** argv) {
                                  .summary = "A lens flare swinging around the screen centre",
                                  .usesFrames = true,
                                  .textScreen = false,
-                                 .helpEpilogue = "Escape, or closing the window, ends it."});
+                                 .keys = kKeys});
   // The timer counts from the start of the system, not from midnight, and
   // its 32-bit millisecond count reaches about 49.7 days.
   std::optional<double> fixedSeconds;
@@ -74,6 +75,11 @@ int RunWinglow(int argc, char** argv) {
   settings.scale = options.scale;
   settings.flicker = options.flicker;
   settings.layout = pixelFormat.empty() ? nullptr : FindPixelLayout(pixelFormat.c_str());
+  settings.keys = pc::withShownKeys(kKeys, host::canWritePng());
+  settings.screenshot = [] {
+    return host::saveNumberedPng(host::screenshotFolder(), "winglow", kScreenWidth, kScreenHeight,
+                                 CaptureScreenRgb(screenBuffer));
+  };
   ConfigureScreen(settings);
 
   if (!OpenScreen(kCaption, kScreenWidth, kScreenHeight)) {

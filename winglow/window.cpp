@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -46,6 +47,9 @@ class SdlScreenWindow final : public ScreenWindow {
   bool active() const override { return active_; }
   bool lock(uint8_t*& rows, int& pitch) override;
   void present() override;
+  bool takeKey(WindowKey& key) override;
+  void setTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void showOverlay(const uint32_t* pixels, int width, int height) override;
 
   // The message table, for one event taken by the pump: false when the
   // event ends the run.
@@ -68,7 +72,30 @@ class SdlScreenWindow final : public ScreenWindow {
   bool screenSaverOff_ = false;
   bool vsync_ = false;        // presenting waits for the display's refresh
   sdl_video::DrawPace pace_;  // without vsync: at the display's refresh rate
+  std::deque<WindowKey> keys_;
+  SDL_Texture* overlay_ = nullptr;  // shown in place of the frame while set
+  bool overlayShown_ = false;
+  int overlayWidth_ = 0, overlayHeight_ = 0;
 };
+
+bool SdlScreenWindow::takeKey(WindowKey& key) {
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+void SdlScreenWindow::showOverlay(const uint32_t* pixels, int width, int height) {
+  overlayShown_ = pixels != nullptr;
+  if (!pixels) return;
+  if (!overlay_ || width != overlayWidth_ || height != overlayHeight_) {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    overlayWidth_ = width, overlayHeight_ = height;
+  }
+  if (overlay_) SDL_UpdateTexture(overlay_, nullptr, pixels, width * 4);
+}
 
 // 32, then 24, then 16 bits per pixel, as a display mode would be tried;
 // a chosen layout goes first.
@@ -158,6 +185,7 @@ SdlScreenWindow::~SdlScreenWindow() {
   // while that is still up: to its earlier state, not forced on.
   if (screenSaverOff_ && screenSaverWasEnabled_) SDL_EnableScreenSaver();
   if (texture_) SDL_DestroyTexture(texture_);
+  if (overlay_) SDL_DestroyTexture(overlay_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -213,7 +241,7 @@ void SdlScreenWindow::present() {
   SDL_UnlockTexture(texture_);
   // Stretched over the whole window or screen; results are ignored, as a
   // refused flip only drops this frame.
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, overlayShown_ && overlay_ ? overlay_ : texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   SDL_Delay(0);
 }
@@ -245,9 +273,17 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
       HideCursor();
       return true;
     case SDL_KEYDOWN:
-      return event.key.keysym.sym != SDLK_ESCAPE;  // every other key is swallowed
+      // Every other key is swallowed; F1 and F12 are the suite's.
+      if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+      if (!event.key.repeat)
+        keys_.push_back(event.key.keysym.sym == SDLK_F1    ? WindowKey::F1
+                        : event.key.keysym.sym == SDLK_F12 ? WindowKey::F12
+                                                           : WindowKey::Other);
+      return true;
     case SDL_RENDER_DEVICE_RESET:
       textureLost_ = true;
+      if (overlay_) SDL_DestroyTexture(overlay_);
+      overlay_ = nullptr;
       return true;
     default:
       return true;

@@ -19,6 +19,10 @@ struct WindowRequest {
   int layout = -1;  // the place in kPixelLayouts of the layout to try first, or -1
 };
 
+// A key the window took that is not Escape: F1 and F12 are the suite's own
+// (the key list, a screenshot); any other key only closes the key list.
+enum class WindowKey { F1, F12, Other };
+
 class ScreenWindow {
  public:
   // Gives the screen saver back its earlier state, then lets the window and
@@ -38,6 +42,12 @@ class ScreenWindow {
   virtual bool lock(uint8_t*& rows, int& pitch) = 0;
   // Shows the frame written into the rows since lock().
   virtual void present() = 0;
+  // The oldest key taken by pumpEvents() and not yet asked for.
+  virtual bool takeKey(WindowKey& key) = 0;
+  virtual void setTitle(const std::string& title) = 0;
+  // From now on present() shows these 0xAARRGGBB pixels (the frame with the
+  // key list over it) in place of the frame; null: the frame again.
+  virtual void showOverlay(const uint32_t* pixels, int width, int height) = 0;
 };
 
 // The module's entry, "winglowOpenWindow": the window, or null with the

@@ -97,8 +97,16 @@ void FrameEncoder::moveTo(int col, int row, std::string& out) {
   cursorRow_ = row;
 }
 
-void FrameEncoder::writeCell(const TermCell& cell, std::string& out, TermColour& fg,
+void FrameEncoder::writeCell(const TermCell& given, std::string& out, TermColour& fg,
                              TermColour& bg) const {
+  TermCell cell = given;
+  if (mode_ == ColourMode::Monochrome) {
+    // Without colours only light or dark is left, shown by reverse video
+    // of the background; the glyph keeps the terminal's own colour, and a
+    // full block is a blank of its colour.
+    if (cell.glyph == kFullBlockGlyph) cell = TermCell{kBlankGlyph, cell.fg, cell.fg};
+    cell.fg = fg;
+  }
   // A blank shows no foreground and a full block no background, so those
   // need not be switched for them.
   const bool needFg = cell.glyph != kBlankGlyph && cell.fg != fg;
@@ -138,7 +146,12 @@ void FrameEncoder::encode(const TermPicture& picture, std::string& out) {
   const int offsetRow = std::max(0, (rows - picture.height) / 2);
   const int width = std::min(picture.width, cols - offsetCol);
   const int height = std::min(picture.height, rows - offsetRow);
-  bool any = out.size() != start;
+  bool any = out.size() != start;  // a full redraw has begun
+  if (!title_.empty() && (!titleSent_ || any)) {
+    if (!any) out.append(kSyncBegin), any = true;
+    out.append(title_);
+    titleSent_ = true;
+  }
   if (any && !hint_.empty() && offsetRow + picture.height < rows &&
       offsetCol + static_cast<int>(hint_.size()) <= cols) {
     moveTo(offsetCol, offsetRow + picture.height, out);

@@ -30,6 +30,13 @@ class FrameEncoder {
     valid_ = false;
   }
 
+  // The terminal's title as it is to be sent, its codes around it; sent
+  // with the next frame, and again with every full redraw (a resume).
+  void setTitle(std::string codedTitle) {
+    title_ = std::move(codedTitle);
+    titleSent_ = false;
+  }
+
   // Appends the bytes that turn the last frame into `picture`, centred on
   // the terminal. Appends nothing when nothing visible changed.
   void encode(const TermPicture& picture, std::string& out);
@@ -54,6 +61,8 @@ class FrameEncoder {
 
   ColourMode mode_;
   std::string hint_;
+  std::string title_;
+  bool titleSent_ = false;
   TermSize terminal_{80, 24};
   bool valid_ = false;
   std::vector<TermCell> shown_;

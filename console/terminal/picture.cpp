@@ -66,6 +66,23 @@ TermSize pixelPictureSize(TermSize terminal) {
   return TermSize{std::max(cols, 1), std::max(rows, 1)};
 }
 
+void drawKeyListOver(const KeyList& keys, ColourMode mode, TermPicture& picture) {
+  for (TermCell& cell : picture.cells)
+    cell = makeTermCell(cell.glyph, dimmedColour(mode, cell.fg), dimmedColour(mode, cell.bg));
+  const KeyListBox box = layoutKeyList(keys, picture.width, picture.height);
+  const auto colour = [mode](uint32_t rgb) {
+    return termColourRgb(mode, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                         static_cast<uint8_t>(rgb));
+  };
+  const TermColour paper = colour(kKeyListBackground);
+  for (int row = 0; row < box.rows; ++row)
+    for (int col = 0; col < box.cols; ++col) {
+      const KeyListCell& cell = box.at(col, row);
+      picture.cells[static_cast<size_t>((box.top + row) * picture.width + box.left + col)] =
+          makeTermCell(cell.glyph, colour(keyListRgb(cell.ink)), paper);
+    }
+}
+
 void PictureBuilder::refreshColours(const ScreenModel& screen) {
   for (size_t i = 0; i < 256; ++i) {
     if (primed_ && screen.dac[i] == dac_[i]) continue;

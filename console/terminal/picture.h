@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/key_list.h"
 #include "console/picture.h"
 #include "console/screen.h"
 #include "console/terminal/colours.h"
@@ -64,6 +65,10 @@ std::optional<TermSize> neededSize(const ScreenModel& screen, bool narrow = fals
 // The pixel picture's size in cells for a terminal: the 4:3 shape of the
 // PC's monitor, two pixels a cell, as large as fits.
 TermSize pixelPictureSize(TermSize terminal);
+
+// The key list over a built picture: every cell dimmed, the list's box
+// (console/key_list.h) centred on it in its own fixed colours.
+void drawKeyListOver(const KeyList& keys, ColourMode mode, TermPicture& picture);
 
 class PictureBuilder {
  public:

@@ -11,6 +11,7 @@
 #include "console/terminal/frame_encoder.h"
 #include "console/terminal/input_decoder.h"
 #include "console/terminal/picture.h"
+#include "console/terminal/terminfo.h"
 
 namespace pc {
 
@@ -26,7 +27,11 @@ class TerminalDisplay final : public BackEnd {
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   void finish(const ScreenModel& screen) override;
-  void setHint(const std::string& hint) override { encoder_.setHint(hint); }
+  void setHint(const std::string& hint) override;
+  void showKeyList(const KeyList* keys) override;
+  // The program's name for the terminal's title ("NAME - hint"), and the
+  // terminal's codes for a title; none: no title is set.
+  void setTitle(const std::string& program, TitleCodes codes);
 
   long long bytesWritten() const { return bytesWritten_; }
   long long cellsWritten() const { return encoder_.cellsWritten(); }
@@ -39,6 +44,8 @@ class TerminalDisplay final : public BackEnd {
   // true when nothing is left.
   bool flush(int waitMs);
   void draw(const ScreenModel& screen);
+  // Sends the built picture, with the key list over it while it is shown.
+  void encodePicture();
   // While the terminal is too small for the screen, the program waits here,
   // in the event path, until it is large enough or the user stops it (the
   // break, a hang-up), which is reported to the sink.
@@ -66,6 +73,10 @@ class TerminalDisplay final : public BackEnd {
   bool outputDead_ = false;
   bool finishing_ = false;
   bool narrow_ = false;  // the 40-column grid narrow at any width
+  const KeyList* keyList_ = nullptr;
+  TermPicture overlaid_;  // the picture with the key list over it
+  std::string program_;
+  TitleCodes titleCodes_;
 };
 
 }  // namespace pc

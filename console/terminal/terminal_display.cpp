@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminfo.h"
 #include "console/terminal/tty_session.h"
 
 namespace pc {
@@ -145,8 +146,11 @@ void TerminalDisplay::draw(const ScreenModel& screen) {
         const char joined[] = {FrameEncoder::kJoiningSpace, 'x', FrameEncoder::kJoiningSpace, 0};
         return std::to_string(s.cols) + joined + std::to_string(s.rows);
       };
+      // The smallest terminal that shows it: a 40-column grid fits one
+      // terminal column a cell.
+      const TermSize smallest = neededSize(screen, true).value_or(*needed);
       encoder_.encodeNotice(
-          {"This screen needs a terminal of " + size(*needed) + ";",
+          {"This screen needs a terminal of at least " + size(smallest) + ";",
            "this one is " + size(have) + ".", "", "Enlarge it to go on, or press Ctrl+C to stop."},
           out_);
       tooLarge_ = screen;
@@ -155,8 +159,45 @@ void TerminalDisplay::draw(const ScreenModel& screen) {
     }
   }
   tooLarge_.reset();
-  encoder_.encode(picture_, out_);
+  encodePicture();
   pictureShown_ = true;
+}
+
+void TerminalDisplay::encodePicture() {
+  if (!keyList_) {
+    encoder_.encode(picture_, out_);
+    return;
+  }
+  overlaid_ = picture_;
+  drawKeyListOver(*keyList_, builder_.mode(), overlaid_);
+  encoder_.encode(overlaid_, out_);
+}
+
+void TerminalDisplay::showKeyList(const KeyList* keys) {
+  keyList_ = keys;
+  // Over the picture only; the notice of a terminal too small stays, and
+  // in the background nothing is drawn.
+  if (!pictureShown_ || tooLarge_ || !tty::mayDraw()) return;
+  encodePicture();
+  flush(kFrameWaitMs);
+}
+
+void TerminalDisplay::setHint(const std::string& hint) {
+  encoder_.setHint(hint);
+  if (!titleCodes_.empty())
+    encoder_.setTitle(titleCodes_.start + program_ + (hint.empty() ? "" : " - " + hint) +
+                      titleCodes_.end);
+  // Shown at once, not at the program's next present, which may be long
+  // in coming while it waits for a key.
+  if (!pictureShown_ || tooLarge_ || !tty::mayDraw()) return;
+  encodePicture();
+  flush(kFrameWaitMs);
+}
+
+void TerminalDisplay::setTitle(const std::string& program, TitleCodes codes) {
+  program_ = program;
+  titleCodes_ = std::move(codes);
+  if (!titleCodes_.empty()) encoder_.setTitle(titleCodes_.start + program_ + titleCodes_.end);
 }
 
 void TerminalDisplay::waitForSize(InputSink& sink) {
@@ -295,9 +336,16 @@ std::unique_ptr<Display> makeTerminalDisplay(int inputFd, int outputFd, ColourMo
   return std::make_unique<TerminalDisplay>(colours, narrow, flicker);
 }
 
-std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow, bool flicker) {
-  return makeTerminalDisplay(STDIN_FILENO, STDOUT_FILENO, colourModeFromEnvironment(), error,
-                             narrow, flicker);
+std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow, bool flicker,
+                                             const std::string& program) {
+  auto display = makeTerminalDisplay(STDIN_FILENO, STDOUT_FILENO, colourModeFromEnvironment(),
+                                     error, narrow, flicker);
+  if (display && !program.empty()) {
+    const char* term = std::getenv("TERM");
+    static_cast<TerminalDisplay&>(*display).setTitle(program,
+                                                     titleCodesFor(term, readTerminfo(term)));
+  }
+  return display;
 }
 
 bool terminalCanMoveTheCursor() {

@@ -15,9 +15,10 @@ namespace pc {
 // terminal cannot move its cursor. `narrow`: the 40-column grid one
 // terminal column a cell at any width (it is so anyway below 80 columns).
 // `flicker`: a painted frame (the flare) as it is, not averaged with the one
-// before.
+// before. `program`: the name for the terminal's title ("NAME - F1: keys"),
+// where the terminal has a title; the title it had comes back at the end.
 std::unique_ptr<Display> makeTerminalDisplay(std::string& error, bool narrow = false,
-                                             bool flicker = false);
+                                             bool flicker = false, const std::string& program = {});
 
 // The same on a terminal of the caller's choosing (a pseudo-terminal in a
 // test or a benchmark), with the colours fixed rather than read from the

@@ -15,11 +15,13 @@ namespace pc::tty {
 
 namespace {
 
-// Alternate screen, cursor hidden, autowrap off (so the bottom-right cell
-// can be written without scrolling).
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// The terminal's title saved (XTWINOPS 22; a terminal without it ignores the
+// sequence), alternate screen, cursor hidden, autowrap off (so the
+// bottom-right cell can be written without scrolling).
+constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l";
 // CAN first: it cuts short an escape sequence that a signal interrupted.
-constexpr char kLeaveScreen[] = "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The title the terminal had comes back last (XTWINOPS 23).
+constexpr char kLeaveScreen[] = "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 constexpr int kRestoreWaitMs = 200;
 
 // The signals whose default action ends the process. The first eight keep

@@ -42,13 +42,31 @@ void CanvasDisplay::present(const ScreenModel& screen) {
   if (blendPending_) {
     blend_.reset();
     blendPending_ = false;
-    web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), 0,
-                      picture_.height());
+    paint(picture_.pixels(), 0, picture_.height());
     return;
   }
   if (rows.empty()) return;
-  web_canvas::paint(picture_.pixels().data(), picture_.width(), picture_.height(), rows.first,
-                    rows.end);
+  paint(picture_.pixels(), rows.first, rows.end);
+}
+
+void CanvasDisplay::paint(const std::vector<uint32_t>& pixels, int first, int end) {
+  lastPainted_ = &pixels;
+  if (!keyList_) {
+    web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), first, end);
+    return;
+  }
+  int width = 0, height = 0;
+  drawKeyListOver(*keyList_, pixels.data(), picture_.width(), picture_.height(), overlaid_, width,
+                  height);
+  web_canvas::paint(overlaid_.data(), width, height, 0, height);
+}
+
+void CanvasDisplay::showKeyList(const KeyList* keys) {
+  keyList_ = keys;
+  const std::vector<uint32_t>& pixels =
+      lastPainted_ && lastPainted_->size() == picture_.pixels().size() ? *lastPainted_
+                                                                       : picture_.pixels();
+  if (!pixels.empty()) paint(pixels, 0, picture_.height());
 }
 
 void CanvasDisplay::paintBlend() {
@@ -56,7 +74,7 @@ void CanvasDisplay::paintBlend() {
   blendPending_ = false;
   const std::vector<uint32_t>& pixels = blend_.take();
   if (pixels.size() != picture_.pixels().size()) return;
-  web_canvas::paint(pixels.data(), picture_.width(), picture_.height(), 0, picture_.height());
+  paint(pixels, 0, picture_.height());
 }
 
 void CanvasDisplay::finish(const ScreenModel& screen) {

@@ -22,8 +22,12 @@ class CanvasDisplay final : public BackEnd {
   void present(const ScreenModel& screen) override;
   void waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
   void finish(const ScreenModel& screen) override;
+  void showKeyList(const KeyList* keys) override;
 
  private:
+  // Paints rows [first, end) of `pixels` (the picture's or the blend's), or
+  // all of it with the key list over it while that is shown.
+  void paint(const std::vector<uint32_t>& pixels, int first, int end);
   // Hands every key press the page has queued to the sink; true when there
   // was one that meant something.
   bool deliver(InputSink& sink);
@@ -34,6 +38,11 @@ class CanvasDisplay final : public BackEnd {
   Picture picture_;
   FrameBlend blend_;
   bool blendPending_ = false;
+  const KeyList* keyList_ = nullptr;
+  std::vector<uint32_t> overlaid_;
+  // What was painted last (the picture's pixels or the blend's), for the
+  // key list to go over.
+  const std::vector<uint32_t>* lastPainted_ = nullptr;
   double lastYield_ = 0;
 };
 

@@ -104,6 +104,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
 SdlDisplay::~SdlDisplay() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (hint_) SDL_DestroyTexture(hint_);
+  if (overlay_) SDL_DestroyTexture(overlay_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) {
@@ -150,6 +151,8 @@ void SdlDisplay::setFullscreen(bool on) {
 }
 
 void SdlDisplay::setHint(const std::string& hint) {
+  // The title holds it always: "tarnhollow - F1: keys".
+  SDL_SetWindowTitle(window_, (hint.empty() ? title_ : title_ + " - " + hint).c_str());
   hintText_ = hint;
   if (hint_) SDL_DestroyTexture(hint_);
   hint_ = nullptr;
@@ -187,6 +190,7 @@ bool SdlDisplay::makeTexture(int width, int height) {
 // and the hint made anew.
 void SdlDisplay::reloadTextures() {
   markChanged(RowSpan{0, picture_.height()});
+  if (keyList_) refreshOverlay();
   setHint(std::string(hintText_));
 }
 
@@ -214,6 +218,33 @@ void SdlDisplay::upload() {
   const SDL_Rect area{0, rows.first, width, rows.end - rows.first};
   SDL_UpdateTexture(texture_, &area, pixels->data() + static_cast<size_t>(rows.first) * width,
                     width * static_cast<int>(sizeof(uint32_t)));
+  lastSent_ = pixels;
+  if (keyList_) refreshOverlay();
+}
+
+void SdlDisplay::refreshOverlay() {
+  const std::vector<uint32_t>& from =
+      lastSent_ && lastSent_->size() == picture_.pixels().size() ? *lastSent_ : picture_.pixels();
+  if (from.empty() || !keyList_) return;
+  Size size;
+  drawKeyListOver(*keyList_, from.data(), picture_.width(), picture_.height(), overlaid_, size.w,
+                  size.h);
+  if (!overlay_ || !(overlaySize_ == size)) {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 size.w, size.h);
+    overlaySize_ = overlay_ ? size : Size{};
+  }
+  if (overlay_)
+    SDL_UpdateTexture(overlay_, nullptr, overlaid_.data(),
+                      size.w * static_cast<int>(sizeof(uint32_t)));
+}
+
+void SdlDisplay::showKeyList(const KeyList* keys) {
+  keyList_ = keys;
+  if (keyList_) refreshOverlay();
+  redrawPending_ = true;
+  draw();
 }
 
 void SdlDisplay::present(const ScreenModel& screen) {
@@ -304,7 +335,7 @@ void SdlDisplay::compose() {
   for (const SDL_Rect& bar : bars)
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   const SDL_Rect target{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, keyList_ && overlay_ ? overlay_ : texture_, nullptr, &target);
   // The hint goes in the bar under the picture, where it is tall enough.
   const int below = h - r.y - r.h;
   if (hint_ && below >= hintSize_.h && r.w >= hintSize_.w) {
@@ -313,12 +344,12 @@ void SdlDisplay::compose() {
   }
 }
 
-// Where drawing is cheap (a graphics card) the picture is shown at every
-// present. Where it is slow (a software renderer, a remote display) a
-// program that runs flat out would lose its speed to the window, so the
-// picture is then shown less often: drawing may take six hundredths of the
-// time the program computes, plus any time it spent asleep (waiting for the
-// retrace), which drawing costs it nothing.
+// Nothing is drawn into a window nobody sees, nor more often than the
+// display refreshes. Where drawing is cheap (a graphics card) the picture
+// is shown at the first present of each refresh. Where it is slow (a software renderer, a remote
+// display) a program that runs flat out would lose its speed to the window, so the picture is then
+// shown less often: drawing may take six hundredths of the time the program computes, plus any time
+// it spent asleep (waiting for the retrace), which drawing costs it nothing.
 void SdlDisplay::drawIfDue() {
   if (!redrawPending_ || !sdl_video::windowSeen(window_)) return;
   if (pace_.ticksUntilDue(SDL_GetPerformanceCounter()) > 0) return;

@@ -37,6 +37,7 @@ class SdlDisplay final : public BackEnd {
   void finish(const ScreenModel& screen) override;
   void keepLastScreen() override { keepLastScreen_ = true; }
   void setHint(const std::string& hint) override;
+  void showKeyList(const KeyList* keys) override;
 
   bool fullscreen() const;
   void setFullscreen(bool on);
@@ -57,9 +58,13 @@ class SdlDisplay final : public BackEnd {
   void markChanged(RowSpan rows);
   void reloadTextures();
   void upload();
+  // The picture last sent to the window with the key list over it, into
+  // the overlay texture.
+  void refreshOverlay();
   void compose();
-  // Shows the picture now, or when drawing has been slow, once enough time
-  // has passed since the last time.
+  // Shows the picture once the display's next refresh has come, or when
+  // drawing has been slow, once enough time has passed since the last
+  // time; never while the window cannot be seen.
   void drawIfDue();
   void draw();
 
@@ -80,6 +85,14 @@ class SdlDisplay final : public BackEnd {
   std::string hintText_;
   SDL_Texture* hint_ = nullptr;
   Size hintSize_;
+  // While F1's list is shown: the list, and the picture with it drawn over
+  // (console/key_list.h), which the window shows instead of the picture.
+  const KeyList* keyList_ = nullptr;
+  SDL_Texture* overlay_ = nullptr;
+  Size overlaySize_;
+  std::vector<uint32_t> overlaid_;
+  // The pixels last sent to the window: the picture's or the blend's.
+  const std::vector<uint32_t>* lastSent_ = nullptr;
   // Full screen made by moving the window over the screen (no window
   // manager), and where the window was before.
   bool coveringScreen_ = false;
