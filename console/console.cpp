@@ -336,8 +336,11 @@ void Console::illegalFunctionCall() {
 
 void Console::service() {
   serviceCountdown_ = kServiceInterval;
-  display_.readKey(*this);
+  // A batch that ends only for the pace leaves the keys where they are.
+  if (keysDue_ || !passesCounted_) display_.readKey(*this);
+  keysDue_ = false;
   presentIfDue();
+  if (speed_ > 0) keepPace();
 }
 
 void Console::checkBreakSlowly() {
@@ -350,7 +353,44 @@ void Console::checkBreakSlowly() {
 void Console::setPassLimit(std::optional<long long> passes) {
   passLimit_ = passes;
   passesDone_ += passBatch_ - passCountdown_;
-  passBatch_ = passCountdown_ = 1;
+  passBatch_ = passCountdown_ = untilKeys_ = 1;
+}
+
+void Console::setSpeed(std::optional<double> passesPerSecond) {
+  speed_ = passesPerSecond && *passesPerSecond > 0 ? *passesPerSecond : 0;
+  // About a hundred wake-ups a second: the picture moves smoothly and the
+  // sleeps between them cost next to nothing.
+  constexpr double kWakeUpsPerSecond = 100;
+  pacedBatch_ = speed_ > 0 ? std::clamp(static_cast<long long>(speed_ / kWakeUpsPerSecond), 1LL,
+                                        kPassesPerService)
+                           : kPassesPerService;
+  paceStart_ = clock_.now();
+  passesAtPaceStart_ = passesDone_ + passBatch_ - passCountdown_;
+}
+
+void Console::keepPace() {
+  // The longest sleep between two looks at the display, so that a close or
+  // a break is taken at once however slow the pace.
+  constexpr Clock::Duration kLongestSleep = std::chrono::milliseconds(20);
+  // Further behind than this (a slow machine, a stopped process), the count
+  // starts again from now instead of racing to catch up.
+  constexpr Clock::Duration kMostBehind = std::chrono::milliseconds(250);
+  const auto due =
+      paceStart_ + std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(
+                       static_cast<double>(passesDone_ - passesAtPaceStart_) / speed_));
+  Clock::Duration now = clock_.now();
+  if (now - due > kMostBehind) {
+    paceStart_ = now;
+    passesAtPaceStart_ = passesDone_;
+    return;
+  }
+  while (now < due) {
+    clock_.sleepFor(std::min(due - now, kLongestSleep));
+    presentIfDue();
+    pumpEvents(Clock::Duration::zero());
+    if (breakPending_) return;
+    now = clock_.now();
+  }
 }
 
 void Console::passBoundary() {
@@ -362,7 +402,12 @@ bool Console::countBatch() {
   if (passLimit_ && passesDone_ >= *passLimit_) throw ProgramEnd{0, {}};
   passesCounted_ = true;
   attention_ = breakPending_;
-  long long batch = kPassesPerService;
+  untilKeys_ -= passBatch_;
+  if (untilKeys_ <= 0) {
+    keysDue_ = true;
+    untilKeys_ = kPassesPerService;
+  }
+  long long batch = std::min(untilKeys_, pacedBatch_);
   if (passLimit_) batch = std::min(batch, *passLimit_ - passesDone_);
   passBatch_ = passCountdown_ = batch;
   // Only a program that checks for the break is served here; the flare demo

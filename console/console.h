@@ -90,6 +90,11 @@ class Console final : private InputSink {
   // --- the run -------------------------------------------------------------------
   // The run stops as if it had ended after this many passes (or frames).
   void setPassLimit(std::optional<long long> passes);
+  // Paces a program that counts its passes to this many a second, asleep
+  // between them; none: as fast as the machine allows. The passes, and the
+  // points at which the display hands over keys, are the same at any pace,
+  // so a run ends on the same screen whatever its speed.
+  void setSpeed(std::optional<double> passesPerSecond);
   // Effect and flare programs call this at the end of each pass of their
   // main loop. Passes are counted down in batches that end at the pass
   // limit, so a pass costs one decrement.
@@ -141,6 +146,8 @@ class Console final : private InputSink {
   // limit); true when the program is to be served now.
   bool countBatch();
   void serveNow();
+  // Sleeps until the passes done are due at the pace set, if any.
+  void keepPace();
   [[noreturn]] void doBreak();
   void endIfBreakIgnored();
   uint8_t currentAttribute() const;
@@ -185,6 +192,17 @@ class Console final : private InputSink {
   long long passBatch_ = 1;
   bool passesCounted_ = false;
   static constexpr long long kPassesPerService = 256;
+  // Passes left until the display is next asked for a key: every
+  // kPassesPerService passes, paced or not. A paced run ends its batches
+  // more often, and only some of those ends read keys.
+  long long untilKeys_ = 1;
+  bool keysDue_ = true;
+  // The pace: passes a second (0: none), a batch short enough for the
+  // picture to move smoothly, and where the count of due passes started.
+  double speed_ = 0;
+  long long pacedBatch_ = kPassesPerService;
+  Clock::Duration paceStart_{};
+  long long passesAtPaceStart_ = 0;
 };
 
 }  // namespace pc

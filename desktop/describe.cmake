@@ -9,17 +9,9 @@ foreach(input PROGRAM HELP2MAN TEMPLATE MAN ENTRY CATEGORIES)
     message(FATAL_ERROR "describe.cmake: pass -D${input}=...")
   endif()
 endforeach()
-get_filename_component(name "${PROGRAM}" NAME)
-
-execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${name} --help failed (${status})")
-endif()
 # The first line of the help says what the program is.
-string(REGEX MATCH "^[^\n]+" summary "${help}")
-if(NOT summary)
-  message(FATAL_ERROR "${name} --help does not start with what it is")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/summary.cmake)
+suite_summary("${PROGRAM}")
 
 # A man page's name line starts in lower case ("tarnhollow - a game ...").
 string(SUBSTRING "${summary}" 0 1 first)
@@ -33,11 +25,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man failed for ${name} (${status})")
 endif()
 
-# The entry's name is the program's, capitalised; its comment the summary.
-string(SUBSTRING "${name}" 0 1 first)
-string(SUBSTRING "${name}" 1 -1 rest)
-string(TOUPPER "${first}" first)
-set(title "${first}${rest}")
+# The entry's name is the program's, capitalised (title); its comment the
+# summary.
 string(REPLACE "," ";" categories "${CATEGORIES};")
 set(command "${name}")
 if(OPEN)

@@ -1,6 +1,8 @@
 #include "host/options.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "console/numeric.h"
@@ -30,7 +32,52 @@ std::function<void(const std::string&)> into(bool& field) {
   return [&field](const std::string&) { field = true; };
 }
 
+// The named speeds, in passes a second; max is no pace at all.
+struct NamedSpeed {
+  const char* name;
+  double passesPerSecond;
+};
+constexpr NamedSpeed kNamedSpeeds[] = {
+    {"slow", kSlowSpeed}, {"normal", kNormalSpeed}, {"fast", kFastSpeed}, {"max", 0}};
+constexpr double kMostSpeed = 1e9;
+
+ValueCheck speedCheck() {
+  const ValueCheck number = realNumber(
+      0.001, kMostSpeed, "passes a second (0.001 to 1e9) or slow, normal, fast, max", true);
+  return [number](const std::string& text) -> std::string {
+    for (const NamedSpeed& s : kNamedSpeeds)
+      if (pc::lower(text) == s.name) return {};
+    return number(text);
+  };
+}
+
+double speedValue(const std::string& text) {
+  for (const NamedSpeed& s : kNamedSpeeds)
+    if (pc::lower(text) == s.name) return s.passesPerSecond;
+  return realValue(text);
+}
+
+ValueCheck windowIdCheck() {
+  return [](const std::string& text) -> std::string {
+    if (windowIdValue(text) != 0) return {};
+    return "wants an X window id, a whole number above 0 (decimal, or hex after 0x), not '" + text +
+           "'";
+  };
+}
+
 }  // namespace
+
+// 0 for anything that is not a window id.
+unsigned long windowIdValue(const std::string& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return 0;
+  errno = 0;
+  char* stop = nullptr;
+  const unsigned long long id = std::strtoull(text.c_str(), &stop, 0);
+  if (errno != 0 || stop != text.c_str() + text.size() || id > 0xFFFFFFFFull) return 0;
+  return static_cast<unsigned long>(id);
+}
+
+namespace {}  // namespace
 
 CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<OptionTable>()) {
   OptionTable& table = *table_;
@@ -107,6 +154,14 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
                        .help = "stop after N passes of the main loop",
                        .check = wholeNumber(1, kMostPasses, "a whole number of 1 or more"),
                        .take = into(options_.passes)});
+  if (info.usesPasses)
+    options.push_back(
+        {.name = "--speed",
+         .typeName = "N|slow|normal|fast|max",
+         .help = "N passes a second (slow 300, normal 1000, fast 3000; max, the "
+                 "default outside a screen saver: as fast as the machine allows)",
+         .check = speedCheck(),
+         .take = [this](const std::string& text) { options_.speed = speedValue(text); }});
   if (info.usesFrames)
     options.push_back({.name = "--frames",
                        .typeName = "N",
@@ -138,6 +193,17 @@ CommandLine::CommandLine(const ProgramInfo& info) : table_(std::make_unique<Opti
                      .check = wholeNumber(1, 16, "a whole number from 1 to 16"),
                      .take = into(options_.scale)});
   addFlag("--fullscreen", options_.fullscreen, "start in full screen");
+  if (info.usesPasses || info.usesFrames) {
+    addFlag("--root", options_.root,
+            "as a screen saver: draw into the root window, or the screen saver's window "
+            "(XSCREENSAVER_WINDOW)");
+    options.push_back(
+        {.name = "--window-id",
+         .typeName = "ID",
+         .help = "as a screen saver: draw into the X window ID (decimal or 0x hex)",
+         .check = windowIdCheck(),
+         .take = [this](const std::string& text) { options_.windowId = windowIdValue(text); }});
+  }
   if (info.usesNarrow)
     addFlag("--narrow", options_.narrow,
             "terminal: the 40-column screen at one terminal column a cell");
@@ -175,7 +241,18 @@ void CommandLine::addChoice(const std::string& name, std::string& value,
 
 std::optional<int> CommandLine::parse(int argc, char** argv) {
   const OptionTable& table = *table_;
-  const Parsed parsed = parseCommandLine(table, argc, argv);
+  // XScreenSaver's own hacks take its options with one dash (-root,
+  // -window-id ID), and a programs: line written for them may say so.
+  std::vector<std::string> words(argv, argv + argc);
+  std::vector<const char*> args;
+  args.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    if (word == "-root" || word == "-window-id" || word.starts_with("-window-id="))
+      word.insert(0, "-");
+    args.push_back(word.c_str());
+  }
+  args.push_back(nullptr);  // argv[argc], as the C library's parser reads it
+  const Parsed parsed = parseCommandLine(table, argc, args.data());
   switch (parsed.ask) {
     case Parsed::Ask::Run:
       break;

@@ -50,6 +50,13 @@ struct RunOptions {
   bool fullscreen = false;
   bool narrow = false;   // terminal: the 40-column grid one column a cell
   bool flicker = false;  // flare programs: frames shown as they are
+  // Effect programs: passes a second; 0 for as fast as the machine allows
+  // (named), none when not given.
+  std::optional<double> speed;
+  // The screen saver's role: draw into the root window (or the screen
+  // saver's, see host/saver_role.h), or into the X window of that id.
+  bool root = false;
+  std::optional<unsigned long> windowId;
   bool operator==(const RunOptions&) const = default;
 };
 
@@ -89,6 +96,15 @@ class CommandLine {
   RunOptions options_;
   std::string refused_;  // an option that has no use without a text screen
 };
+
+// The named speeds of the effects (passes a second).
+inline constexpr double kSlowSpeed = 300;
+inline constexpr double kNormalSpeed = 1000;
+inline constexpr double kFastSpeed = 3000;
+
+// An X window id as a command line or XSCREENSAVER_WINDOW gives it (decimal,
+// or hex after 0x); 0 for anything else.
+unsigned long windowIdValue(const std::string& text);
 
 // Exit statuses of the suite.
 inline constexpr int kExitOk = 0;

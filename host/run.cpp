@@ -28,6 +28,7 @@
 #endif
 #include "host/dump.h"
 #include "host/key_file.h"
+#include "host/saver_role.h"
 #include "host/say.h"
 #include "host/screenshot.h"
 
@@ -56,6 +57,15 @@ std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo&, const RunOptions&
   }
   throw Failure{"a browser has only the canvas (auto) and headless"};
 }
+
+}  // namespace
+
+// A page has no signals to catch.
+CaughtSignals catchSignals() {
+  return {};
+}
+
+namespace {
 #else
 #if SUITE_HAS_WINDOW
 // The window back-end is a module, loaded the first time a window is asked
@@ -88,7 +98,9 @@ void onHeadlessSignal(int sig) {
   signal(sig, SIG_DFL);
 }
 
-std::unique_ptr<pc::Display> headlessDisplay() {
+}  // namespace
+
+CaughtSignals catchSignals() {
   for (int sig : {SIGINT, SIGTERM}) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
@@ -99,8 +111,15 @@ std::unique_ptr<pc::Display> headlessDisplay() {
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
+  return {&gBreakSignal, &gEndSignal};
+}
+
+namespace {
+
+std::unique_ptr<pc::Display> headlessDisplay() {
+  const CaughtSignals caught = catchSignals();
   return std::make_unique<pc::HeadlessDisplay>(
-      pc::HeadlessDisplay::Interrupts{&gBreakSignal, &gEndSignal});
+      pc::HeadlessDisplay::Interrupts{caught.breakRaised, caught.endRaised});
 }
 
 bool graphicalDesktop() {
@@ -112,6 +131,13 @@ bool graphicalDesktop() {
 std::unique_ptr<pc::Display> chooseDisplay(const ProgramInfo& info, const RunOptions& options) {
   std::string error;
   pc::WindowOptions window{info.name, options.scale, options.fullscreen, options.flicker};
+  // A screen saver's program draws into the window it is given, or nowhere.
+  if (const auto target = saverTarget(info, options)) {
+    const CaughtSignals caught = catchSignals();
+    window.saver = pc::SaverWindow{target->window, caught.breakRaised, caught.endRaised};
+    if (auto d = loadWindowDisplay(window, error)) return d;
+    throw Failure{error};
+  }
   switch (options.display) {
     case DisplayKind::Headless:
       return headlessDisplay();
@@ -194,13 +220,20 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
         throw Failure{"cannot write the recording " + options.recordFile + ": " +
                       std::strerror(errno)};
     }
+    if (const std::string refusal = saverRefusal(options); !refusal.empty()) throw Failure{refusal};
     pc::SystemClock clock(options.time);
     std::unique_ptr<pc::Display> backEnd = chooseDisplay(info, options);
+#if SUITE_HAS_WEB
+    const bool saver = false;
+#else
+    const bool saver = saverTarget(info, options).has_value();
+#endif
     // Where a player sees the run, F12 saves the picture and F1 shows the
     // program's keys over it.
     std::unique_ptr<pc::Display> screenshotKey, keyHelp;
     pc::Display* seen = backEnd.get();
-    if (backEnd->seenByAPerson()) {
+    // A screen saver's run has no player at its keyboard.
+    if (backEnd->seenByAPerson() && !saver) {
 #if SUITE_HAS_PNG
       screenshotKey = std::make_unique<pc::ScreenshotKey>(
           *seen, [name = info.name](const pc::ScreenModel& screen) {
@@ -241,6 +274,7 @@ int runConsoleProgram(const ProgramInfo& info, const RunOptions& options,
       pc::Console console(display, clock);
       random = &console.random();
       console.setPassLimit(info.usesPasses ? options.passes : options.frames);
+      if (info.usesPasses) console.setSpeed(effectSpeed(options, saver));
       try {
         program(console, run);
       } catch (const pc::ProgramEnd& end) {

@@ -3,11 +3,13 @@
 // build alike; and the values a run is given.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/option_table.h"
 #include "host/options.h"
+#include "host/saver_role.h"
 
 namespace {
 
@@ -60,6 +62,19 @@ TEST(CommandLine, EachLineAsksForWhatItSays) {
       {&kEffect, {}, Ask::Run, ""},
       {&kEffect, {"--passes=5", "--display=HEADLESS", "--scale", "3"}, Ask::Run, ""},
       {&kEffect, {"--passes", "5", "--keys=/dev/null", "--key-delay=7", "--dump=-"}, Ask::Run, ""},
+      {&kEffect, {"--speed=fast", "--window-id=0x2a", "--root"}, Ask::Run, ""},
+      {&kEffect, {"--speed", "12.5"}, Ask::Run, ""},
+      {&kEffect, {"--speed=MAX"}, Ask::Run, ""},
+      {&kEffect,
+       {"--speed=0"},
+       Ask::Refused,
+       "--speed: wants passes a second (0.001 to 1e9) or slow, normal, fast, max, not '0'"},
+      {&kEffect,
+       {"--window-id=0"},
+       Ask::Refused,
+       "--window-id: wants an X window id, a whole number above 0 (decimal, or hex after 0x), "
+       "not '0'"},
+      {&kFlare, {"--root", "--window-id=77"}, Ask::Run, ""},
       {&kEffect,
        {"--passes=x"},
        Ask::Refused,
@@ -245,6 +260,61 @@ TEST(CommandLine, ARunGetsTheValuesGiven) {
     EXPECT_EQ(window, c.line.program == &kFlare);
     EXPECT_EQ(layout, c.line.program == &kFlare ? "bgr24" : "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a run draws as a screen saver, and at what pace an effect runs.
+TEST(SaverRole, TheWindowGivenOrNamedAndThePace) {
+  using host::DisplayKind;
+  using host::RunOptions;
+  using host::SaverTarget;
+  struct Case {
+    RunOptions options;
+    const char* saverWindow;
+    std::optional<SaverTarget> target;
+  };
+  const auto with = [](auto change) {
+    RunOptions o;
+    change(o);
+    return o;
+  };
+  const Case cases[] = {
+      {{}, nullptr, std::nullopt},
+      // XScreenSaver names its window; the program draws there, in any
+      // display but a terminal or none.
+      {{}, "0x400007", SaverTarget{0x400007}},
+      {with([](RunOptions& o) { o.display = DisplayKind::Window; }), "12", SaverTarget{12}},
+      {with([](RunOptions& o) { o.display = DisplayKind::Terminal; }), "12", std::nullopt},
+      {with([](RunOptions& o) { o.display = DisplayKind::Headless; }), "12", std::nullopt},
+      {{}, "not a window", std::nullopt},
+      // --root is the screen saver's window where there is one.
+      {with([](RunOptions& o) { o.root = true; }), nullptr, SaverTarget{0}},
+      {with([](RunOptions& o) { o.root = true; }), "0x10", SaverTarget{16}},
+      // --window-id wins over both.
+      {with([](RunOptions& o) {
+         o.root = true;
+         o.windowId = 99;
+       }),
+       "0x10", SaverTarget{99}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::saverTarget(c.options, c.saverWindow), c.target)
+        << (c.saverWindow ? c.saverWindow : "(none)");
+
+  RunOptions none, max, slow;
+  max.speed = 0;
+  slow.speed = host::kSlowSpeed;
+  EXPECT_EQ(host::effectSpeed(none, false), std::nullopt);
+  EXPECT_EQ(host::effectSpeed(none, true), host::kSaverSpeed);
+  EXPECT_EQ(host::effectSpeed(max, true), std::nullopt);
+  EXPECT_EQ(host::effectSpeed(slow, false), host::kSlowSpeed);
+  EXPECT_EQ(host::windowIdValue("0x2A"), 42u);
+  EXPECT_EQ(host::windowIdValue("42"), 42u);
+  for (const char* refused : {"", "-1", "+4", "0x", "4x", "0x100000000"})
+    EXPECT_EQ(host::windowIdValue(refused), 0u) << refused;
 }
 
 }  // namespace

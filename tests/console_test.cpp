@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -402,6 +404,55 @@ TEST(Retrace, ReturnsAtOnceOnlyOncePerRetrace) {
   con.waitForRetrace();
   EXPECT_EQ(clock.now_, period * 12);
   EXPECT_EQ(display.presents(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A paced loop sleeps its passes' time away in short sleeps, never more
+// than it is behind, and a machine that falls far behind starts again
+// from where it is instead of racing.
+TEST(Pace, PassesTakeTheirTimeAsleep) {
+  struct Sleeps final : pc::Clock {
+    Duration now() const override { return now_; }
+    double secondsSinceMidnight() const override { return 0; }
+    void sleepFor(Duration d) override {
+      now_ += d;
+      slept += d;
+      longest = std::max(longest, d);
+      ++count;
+    }
+    Duration now_{};
+    Duration slept{}, longest{};
+    long count = 0;
+  };
+  const auto run = [](Sleeps& clock, std::optional<double> speed, long long passes) {
+    pc::HeadlessDisplay display;
+    pc::Console con(display, clock);
+    con.setPassLimit(passes);
+    con.setSpeed(speed);
+    try {
+      for (;;) {
+        con.checkBreak();
+        con.endOfPass();
+      }
+    } catch (const pc::ProgramEnd&) {
+    }
+  };
+  using std::chrono::duration;
+  Sleeps paced;
+  run(paced, 1000.0, 5000);
+  // The last pass is due at 4.999 s; the run ends at its limit then.
+  EXPECT_NEAR(duration<double>(paced.slept).count(), 4.99, 0.02);
+  EXPECT_LE(paced.longest, std::chrono::milliseconds(20));
+  Sleeps slow;
+  run(slow, 2.0, 5);
+  EXPECT_NEAR(duration<double>(slow.slept).count(), 2.0, 0.01);
+  EXPECT_LE(slow.longest, std::chrono::milliseconds(20));
+  Sleeps unpaced;
+  run(unpaced, std::nullopt, 100000);
+  EXPECT_EQ(unpaced.count, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The effect programs run whole, headless, through their command line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,35 @@ TEST(EffectPrograms, RunsWithTheSamePassesGiveTheSameScreen) {
     EXPECT_EQ(dumpGlyphRows(first.out).size(), static_cast<size_t>(c.rows)) << c.program;
     EXPECT_EQ(first.out, second.out) << c.program;
     EXPECT_EQ(first.out, dumpAfter(effects::findProgram(c.program)->body, 4321)) << c.program;
+  }
+}
+
+// The pace changes the time a run takes and nothing else: a run of so many
+// passes, or one broken by its key script, ends on the same screen at any
+// speed, and a paced run takes its time.
+TEST(EffectPrograms, EverySpeedEndsOnTheSameScreen) {
+  const auto broken = writeTempFile("paced-break.keys", "abcd{Break}");
+  for (const auto& effect : effects::programs()) {
+    const std::string program(effect.name);
+    for (const std::vector<std::string>& way :
+         {std::vector<std::string>{"--passes=3001"}, {"--keys=" + broken}}) {
+      std::vector<std::string> args = way;
+      args.insert(args.end(), {"--display=headless", "--dump=-"});
+      const auto unpaced = runProgram(program, args);
+      ASSERT_EQ(unpaced.exitStatus, 0) << program << ": " << unpaced.err;
+      for (const char* speed : {"--speed=max", "--speed=60000"}) {
+        std::vector<std::string> paced = args;
+        paced.push_back(speed);
+        const auto start = std::chrono::steady_clock::now();
+        const auto run = runProgram(program, paced);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(run.out, unpaced.out) << program << " " << way[0] << " " << speed;
+        if (std::string(speed) == "--speed=60000" && way[0] == "--passes=3001") {
+          EXPECT_GE(seconds, 0.045) << program << ": 3001 passes at 60000 a second";
+        }
+      }
+    }
   }
 }
 

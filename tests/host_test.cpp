@@ -53,6 +53,22 @@ TEST(Host, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--passes=1", "--record="}, "--record: wants a file, not ''\n"},
       {{"--passes=1", "--screenshot="}, "--screenshot: wants a file, not ''\n"},
       {{"--save-dir=", "--seed=1"}, "--save-dir: wants a folder, not ''\n", "tarnhollow"},
+      {{"--speed=0"},
+       "--speed: wants passes a second (0.001 to 1e9) or slow, normal, fast, max, not '0'"},
+      {{"--speed=warp"}, "--speed: wants passes a second"},
+      {{"--speed=-5"}, "--speed: wants passes a second"},
+      {{"--speed=fast"}, "speed", "glarebloom"},  // a flare keeps the clock's pace
+      {{"--window-id=0"}, "--window-id: wants an X window id"},
+      {{"--window-id=0xZZ"}, "--window-id: wants an X window id"},
+      {{"--root"}, "root", "tarnhollow"},  // the game is no screen saver
+      {{"--root", "--display=terminal"},
+       "--root draws into a window: it does not go with --display=terminal"},
+      {{"--window-id=7", "--display=headless"},
+       "--window-id draws into a window: it does not go with --display=headless"},
+      {{"--root", "--display=headless"}, "--display=headless", "winglow"},
+      // XScreenSaver's one-dash forms are the same options.
+      {{"-root", "--display=headless"}, "--root draws into a window"},
+      {{"-window-id", "5", "--display=terminal"}, "--window-id draws into a window"},
   };
   for (const Case& c : cases) {
     auto run = runProgram(c.program, c.args);
@@ -134,6 +150,24 @@ TEST(Host, ARunWithoutAWindowOrScreenshotLoadsNeitherLibrary) {
     EXPECT_EQ(run.err.find("-window.so"), std::string::npos) << args[0];
     EXPECT_EQ(run.err.find("libpng"), std::string::npos) << args[0];
   }
+}
+
+// A screen saver's program draws into the window it is given or not at
+// all: with XScreenSaver's window named and no X to reach it, an effect and
+// a flare refuse to run rather than show themselves elsewhere; the game is
+// no screen saver and runs as ever.
+TEST(Host, AScreenSaversWindowIsTheOnlyPlaceToDraw) {
+  const std::vector<std::string> saver{"XSCREENSAVER_WINDOW=0x400007"};
+  for (const auto& [program, args] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{{"snowcells", {"--passes=5"}},
+                                                                     {"glarebloom", {"--frames=1"}},
+                                                                     {"winglow", {"--frames=1"}}}) {
+    const auto run = runProgram(program, args, {}, saver);
+    EXPECT_NE(run.exitStatus, 0) << program;
+    EXPECT_NE(run.err.find("cannot"), std::string::npos) << program << ": " << run.err;
+  }
+  const auto game = runProgram("tarnhollow", {"--keys=/dev/null"}, {}, saver);
+  EXPECT_EQ(game.exitStatus, 0) << game.err;
 }
 
 TEST(Host, HelpAndVersion) {

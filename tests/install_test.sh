@@ -74,6 +74,44 @@ for program in "${programs[@]}"; do
   fi
 done
 
+# The effects and the flares as screen savers: a link in XScreenSaver's
+# folder of hacks that runs the program, a configuration that names it with
+# the line its --help starts with (and, for an effect, its speeds), and the
+# desktop entry other front-ends read.
+for program in sodweave tidecell cinderpit dropvista emberchute snowcells glarebloom winglow; do
+  hack="$prefix/libexec/xscreensaver/$program"
+  if [[ -L "$hack" && $(readlink -f "$hack") == $(readlink -f "$prefix/bin/$program") ]]; then
+    [[ $("$hack" --version) == "$program "* ]] || fail "the hack $program does not run"
+  else
+    fail "libexec/xscreensaver/$program is no link to the program"
+  fi
+  config="$prefix/share/xscreensaver/config/$program.xml"
+  summary=$("$prefix/bin/$program" --help | head -1)
+  if [[ -f "$config" ]]; then
+    grep -q "<screensaver name=\"$program\" _label=\"${program^}\">" "$config" ||
+      fail "$program.xml does not name $program"
+    grep -q '<command arg="--root"/>' "$config" || fail "$program.xml does not draw on the root"
+    grep -qxF "$summary." "$config" || fail "$program.xml does not say what $program is"
+    if [[ "$program" == glarebloom || "$program" == winglow ]]; then
+      ! grep -q -- '--speed' "$config" || fail "$program.xml offers a speed it does not take"
+    else
+      grep -q 'arg-set="--speed=slow"' "$config" || fail "$program.xml offers no speeds"
+    fi
+    if command -v xmllint >/dev/null; then
+      xmllint --noout "$config" 2>/dev/null || fail "$program.xml is not well-formed XML"
+    fi
+  else
+    fail "no screen saver configuration for $program"
+  fi
+  entry="$prefix/share/applications/screensavers/$program.desktop"
+  if [[ -f "$entry" ]]; then
+    grep -qx "Exec=$program --root" "$entry" || fail "$program's screen saver entry starts $(grep '^Exec=' "$entry")"
+    grep -qx "Categories=Screensaver;" "$entry" || fail "$program's screen saver entry is no screen saver"
+  else
+    fail "no screen saver entry for $program"
+  fi
+done
+
 # The installed programs load their modules from the install, not from the
 # build: the PNG writer here (the loader names each file it opens).
 shot="$work/shot.png"
@@ -95,7 +133,7 @@ deb=$(find "$work/package" -maxdepth 1 -name '*.deb')
 if [[ -z "$deb" ]]; then
   fail "cpack made no Debian package"
 else
-  installed=$(cd "$prefix" && find . -type f | sed 's|^\./|usr/|' | sort)
+  installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./|usr/|' | sort)
   packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
   [[ "$installed" == "$packed" ]] ||
     fail "the package holds other files than the install: $(diff <(echo "$installed") <(echo "$packed") | grep '^[<>]' | tr '\n' ' ')"
@@ -106,4 +144,4 @@ else
 fi
 
 [[ $failures -eq 0 ]] || exit 1
-echo "the install and its package hold the nine programs, their man pages, desktop entries and icons"
+echo "the install and its package hold the nine programs, their man pages, desktop entries and icons, and the eight screen savers"

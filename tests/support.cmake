@@ -1,9 +1,11 @@
 # The helpers that several test programs share, and the benchmarks too:
 # running a built program, temporary files, reading the PNGs the programs
-# write, running a program body headless for an exact number of passes.
-set(shared_test_headers program_runner.h png_reader.h headless_run.h)
+# write, running a program body headless for an exact number of passes, an
+# X server of a test's own.
+set(shared_test_headers program_runner.h png_reader.h headless_run.h x_session.h)
 add_library(test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/program_runner.cpp
-                                ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp)
+                                ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
+                                ${CMAKE_CURRENT_LIST_DIR}/x_session.cpp)
 suite_headers(test_support FOLDER tests HEADERS ${shared_test_headers})
 target_compile_definitions(test_support PRIVATE SUITE_BINARY_DIR="${PROJECT_BINARY_DIR}")
 target_link_libraries(test_support PUBLIC console_headless PRIVATE host host_png)

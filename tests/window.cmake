@@ -8,3 +8,7 @@ add_dependencies(window_xvfb_test snowcells glarebloom tarnhollow winglow)
 suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
   LIBS console host test_support)
 add_dependencies(render_tests snowcells)
+# The effects and the flares as screen savers, on Xvfb with XScreenSaver.
+suite_test(saver_xvfb_test SOURCES saver_xvfb_test.cpp LIBS test_support)
+add_dependencies(saver_xvfb_test sodweave tidecell cinderpit dropvista emberchute snowcells
+  glarebloom winglow)

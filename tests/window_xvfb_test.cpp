@@ -15,65 +15,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/program_runner.h"
 #include "tests/required_tools.h"
+#include "tests/x_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
-
-// Runs `command` in a shell and returns what it printed.
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
-
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(null, 1), dup2(null, 2);
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    // SDL unloads the X libraries it opened when the window goes, and what
-    // they leave behind can no longer be told from the program's own; the
-    // headless and off-screen tests look for the program's leaks.
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
+using testing_support::exitWithin;
+using testing_support::haveTool;
+using testing_support::shellOutput;
+using testing_support::spawnOnDisplay;
 
 // How long a program may take to end once it should: generous, since the
 // sanitizer run shares a loaded machine; only a failing run waits it out.
 constexpr std::chrono::seconds kEndLimit{15};
-
-// The exit status, or -1 when the process is still running after `limit`.
-int exitWithin(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = Steady::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Steady::now() > end) return -1;
-    std::this_thread::sleep_for(20ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // A tool that is missing skips a test, except where every test must run.
 void needAToolNobodyHas() {
@@ -96,39 +58,10 @@ TEST(RequiredTools, AMissingToolFailsWhereEveryTestMustRun) {
 class WindowOnX : public testing::Test {
  protected:
   void SetUp() override {
-    using testing_support::haveTool;
     SUITE_NEEDS(haveTool("Xvfb") && haveTool("xdotool"), "needs Xvfb and xdotool");
-    // The server picks a free display number itself and tells it through a
-    // pipe, so tests running side by side never share one. Left to itself it
-    // starts afresh each time its last client leaves, and refuses whoever
-    // connects meanwhile: a program started just after an xdotool call
-    // could not open its window.
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    server_ = fork();
-    if (server_ == 0) {
-      close(report[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0), dup2(null, 1), dup2(null, 2);
-      const std::string fd = std::to_string(report[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(),
-            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(report[1]);
-    std::string number;
-    pollfd ready{report[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&ready, 1, 20000) == 1 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
-    close(report[0]);
-    if (!number.empty()) display_ = ":" + number;
+    server_ = std::make_unique<testing_support::XServer>(screen_);
+    display_ = server_->display();
     ASSERT_FALSE(display_.empty()) << "no X server could be started";
-  }
-  void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
   }
   std::string xdotool(const std::string& args) {
     return shellOutput("DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null");
@@ -166,7 +99,7 @@ class WindowOnX : public testing::Test {
   }
   pid_t run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), testing_support::programPath(program));
-    return spawn(args, display_);
+    return spawnOnDisplay(args, display_);
   }
 
   // The brightest grey (0 to 1) in an area of the screen as it is shown.
@@ -181,7 +114,7 @@ class WindowOnX : public testing::Test {
 
   std::string screen_ = "1024x768x24";
   std::string display_;
-  pid_t server_ = -1;
+  std::unique_ptr<testing_support::XServer> server_;
 };
 
 // A screen wider than the picture, so that full screen shows bars.
@@ -328,7 +261,7 @@ class DesktopOnX : public WindowOnX {
 TEST_F(DesktopOnX, WinglowDrawsAtTheDisplaysPace) {
   std::vector<std::string> args = {testing_support::programPath("winglow"), "--window"};
   setenv("SDL_RENDER_DRIVER", "software", 1);
-  const pid_t pid = spawn(args, display_);
+  const pid_t pid = spawnOnDisplay(args, display_);
   unsetenv("SDL_RENDER_DRIVER");
   std::string window;
   for (int i = 0; i < 400 && window.empty(); ++i) {

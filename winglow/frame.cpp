@@ -110,6 +110,8 @@ int OpenWindow(const char* caption) {
   request.scale = frame.settings.scale;
   request.layout =
       frame.settings.layout ? static_cast<int>(frame.settings.layout - kPixelLayouts) : -1;
+  request.saver = frame.settings.saver;
+  request.saverWindow = frame.settings.saverWindow;
   frame.window.reset(open(request, frame.failure, frame.notice));
   if (!frame.window) return 0;
   frame.caption = caption;

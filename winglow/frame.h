@@ -34,6 +34,10 @@ struct ScreenSettings {
   // F12 in a window saves the picture and returns what to tell the user,
   // which the title shows for a few seconds; unset: F12 does nothing.
   std::function<std::string()> screenshot;
+  // The screen saver's role: the picture goes into this X window (0: the
+  // root window), at its size; no key is taken.
+  bool saver = false;
+  unsigned long saverWindow = 0;
 };
 void ConfigureScreen(const ScreenSettings& settings);
 

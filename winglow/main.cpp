@@ -3,12 +3,14 @@
 #include <time.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/options.h"
 #include "host/run.h"
+#include "host/saver_role.h"
 #include "host/say.h"
 #include "host/screenshot.h"
 #include "winglow/flare.h"
@@ -48,11 +50,12 @@ bool WriteScreenshot(const std::string& path) {
 }
 
 int RunWinglow(int argc, char** argv) {
-  host::CommandLine commandLine({.name = "winglow",
-                                 .summary = "A lens flare swinging around the screen centre",
-                                 .usesFrames = true,
-                                 .textScreen = false,
-                                 .keys = kKeys});
+  const host::ProgramInfo info{.name = "winglow",
+                               .summary = "A lens flare swinging around the screen centre",
+                               .usesFrames = true,
+                               .textScreen = false,
+                               .keys = kKeys};
+  host::CommandLine commandLine(info);
   // The timer counts from the start of the system, not from midnight, and
   // its 32-bit millisecond count reaches about 49.7 days.
   std::optional<double> fixedSeconds;
@@ -69,7 +72,22 @@ int RunWinglow(int argc, char** argv) {
   if (auto status = commandLine.parse(argc, argv)) return *status;
   const host::RunOptions& options = commandLine.options();
 
+  if (const std::string refusal = host::saverRefusal(options); !refusal.empty()) {
+    host::say("winglow", refusal);
+    return host::kExitUsage;
+  }
+  // A screen saver's winglow ends when it is told to (SIGTERM), by that
+  // signal (finishMain), once its screen is given back.
+  const auto saver = host::saverTarget(info, options);
+  host::CaughtSignals caught;
+  if (saver) caught = host::catchSignals();
+  const auto signalled = [&caught] {
+    return (caught.endRaised && *caught.endRaised) || (caught.breakRaised && *caught.breakRaised);
+  };
+
   ScreenSettings settings;
+  settings.saver = saver.has_value();
+  settings.saverWindow = saver ? saver->window : 0;
   settings.headless = options.display == host::DisplayKind::Headless;
   settings.fullScreen = options.fullscreen || !(window || options.scale > 0);
   settings.scale = options.scale;
@@ -90,7 +108,8 @@ int RunWinglow(int argc, char** argv) {
   try {
     MakeSprites(screenBuffer, sprites);
     int frameCounter = 0;
-    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    for (long long frame = 0; (!options.frames || frame < *options.frames) && !signalled();
+         ++frame) {
       const float seconds = fixedSeconds ? static_cast<float>(*fixedSeconds) : TimerSeconds();
       DrawFlareFrame(screenBuffer, sprites, frameCounter, seconds);
       PresentFrame(screenBuffer);

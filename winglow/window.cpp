@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdl_video/display_pace.h"
+#include "sdl_video/foreign_window.h"
 #include "sdl_video/renderer.h"
 #include "sdl_video/video_driver.h"
 #include "winglow/rows.h"
@@ -16,6 +17,11 @@
 namespace winglow {
 
 namespace {
+
+// A screen saver's window is drawn at a steady, lower rate than a display
+// refreshes, which keeps the machine idle (the flare's motion follows the
+// timer either way).
+constexpr int kSaverDrawsPerSecond = 15;
 
 // The SDL formats of kPixelLayouts, place by place.
 constexpr Uint32 kFormats[] = {
@@ -40,6 +46,8 @@ class SdlScreenWindow final : public ScreenWindow {
   // False, with the reason in `failure`, when the window cannot be had; the
   // destructor gives back whatever was acquired.
   bool open(const WindowRequest& request, std::string& failure, std::string& notice);
+  // The screen saver's role: SDL's hold on the window given.
+  bool adopt(const WindowRequest& request, std::string& failure);
   ~SdlScreenWindow() override;
 
   int layout() const override { return layout_; }
@@ -48,7 +56,10 @@ class SdlScreenWindow final : public ScreenWindow {
   bool lock(uint8_t*& rows, int& pitch) override;
   void present() override;
   bool takeKey(WindowKey& key) override;
-  void setTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  // A screen saver's window keeps its owner's title.
+  void setTitle(const std::string& title) override {
+    if (!saver_) SDL_SetWindowTitle(window_, title.c_str());
+  }
   void showOverlay(const uint32_t* pixels, int width, int height) override;
 
   // The message table, for one event taken by the pump: false when the
@@ -70,6 +81,7 @@ class SdlScreenWindow final : public ScreenWindow {
   bool active_ = false;
   bool screenSaverWasEnabled_ = false;
   bool screenSaverOff_ = false;
+  bool saver_ = false;
   bool vsync_ = false;        // presenting waits for the display's refresh
   sdl_video::DrawPace pace_;  // without vsync: at the display's refresh rate
   std::deque<WindowKey> keys_;
@@ -136,6 +148,7 @@ bool SdlScreenWindow::open(const WindowRequest& request, std::string& failure,
     failure = sdl_video::explainNoWindow(false, "no graphical display");
     return false;
   }
+  if (request.saver) return adopt(request, failure);
   const Uint32 flags = request.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   // The same rule as the console's window: the scale asked for, or the
   // largest multiple of the picture that fits the desktop.
@@ -187,10 +200,41 @@ SdlScreenWindow::~SdlScreenWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (overlay_) SDL_DestroyTexture(overlay_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_ && saver_) sdl_video::releaseWindow(window_);
+  if (window_ && !saver_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // Shut SDL down altogether unless someone else still uses a part of it.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// The window is the screen saver's: its size is the picture's, its input
+// and its screen saver setting are left alone, and it counts as active,
+// since a screen saver's window never has the focus.
+bool SdlScreenWindow::adopt(const WindowRequest& request, std::string& failure) {
+  saver_ = true;
+  window_ = sdl_video::adoptWindow(request.saverWindow, failure);
+  if (!window_) return false;
+  renderer_ = sdl_video::adoptedWindowRenderer(window_, failure);
+  if (!renderer_) return false;
+  if (!createTexture(request.layout)) {
+    failure = "no streaming texture of 32, 24 or 16 bits can be made";
+    return false;
+  }
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0, bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_QueryTexture(texture_, &format, &access, &w, &h) != 0 ||
+      SDL_ISPIXELFORMAT_INDEXED(format) ||
+      !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a))
+    return false;
+  textureFormat_ = format;
+  layout_ = LayoutOf(SDL_BYTESPERPIXEL(format) * 8, r, g, b);
+  // The picture keeps its 4:3 shape in a window of any shape, with black
+  // bars, following the window when it changes size.
+  SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  pace_.setRate(kSaverDrawsPerSecond);
+  active_ = true;
+  return layout_ >= 0;
 }
 
 bool SdlScreenWindow::pumpEvents() {
@@ -239,8 +283,13 @@ bool SdlScreenWindow::lock(uint8_t*& rows, int& pitch) {
 
 void SdlScreenWindow::present() {
   SDL_UnlockTexture(texture_);
-  // Stretched over the whole window or screen; results are ignored, as a
-  // refused flip only drops this frame.
+  // Stretched over the whole window or screen (a screen saver's window:
+  // inside the bars); results are ignored, as a refused flip only drops
+  // this frame.
+  if (saver_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, overlayShown_ && overlay_ ? overlay_ : texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   SDL_Delay(0);
@@ -258,7 +307,7 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
           active_ = true;
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          active_ = false;
+          active_ = saver_;
           return true;
         case SDL_WINDOWEVENT_ENTER:
           HideCursor();
@@ -273,7 +322,9 @@ bool SdlScreenWindow::ScreenWindowProc(const SDL_Event& event) {
       HideCursor();
       return true;
     case SDL_KEYDOWN:
-      // Every other key is swallowed; F1 and F12 are the suite's.
+      // A screen saver's keys are its own; otherwise every other key is
+      // swallowed, and F1 and F12 are the suite's.
+      if (saver_) return true;
       if (event.key.keysym.sym == SDLK_ESCAPE) return false;
       if (!event.key.repeat)
         keys_.push_back(event.key.keysym.sym == SDLK_F1    ? WindowKey::F1

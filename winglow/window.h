@@ -17,6 +17,10 @@ struct WindowRequest {
   bool fullScreen = true;
   int scale = 0;    // as ScreenSettings::scale
   int layout = -1;  // the place in kPixelLayouts of the layout to try first, or -1
+  // The screen saver's role: draw into this X window (0: the root window)
+  // instead of opening one, and take no key.
+  bool saver = false;
+  unsigned long saverWindow = 0;
 };
 
 // A key the window took that is not Escape: F1 and F12 are the suite's own

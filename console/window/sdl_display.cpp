@@ -8,6 +8,7 @@
 #include "console/font.h"
 #include "console/window/events.h"
 #include "sdl_video/display_pace.h"
+#include "sdl_video/foreign_window.h"
 #include "sdl_video/renderer.h"
 #include "sdl_video/video_driver.h"
 #include "sdl_video/window_manager.h"
@@ -37,7 +38,11 @@ ThreadUsage threadUsage() {
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::string& error) {
   std::unique_ptr<SdlDisplay> d(new SdlDisplay);
   d->flicker_ = options.flicker;
+  d->saver_ = options.saver;
   sdl_video::preferVisibleVideoDrivers();
+  // SDL keeps a screen saver from starting while its video runs; a screen
+  // saver's own program must not hold it off.
+  if (d->saver_) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Sharp pixels, and presenting never waits for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -54,6 +59,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowOptions& options, std::
     error = sdl_video::explainNoWindow(false, "no graphical display");
     return nullptr;
   }
+  if (d->saver_) return d->adoptSaverWindow(*d->saver_, error) ? std::move(d) : nullptr;
 
   std::string notice;
   const sdl_video::WindowSize size =
@@ -106,7 +112,8 @@ SdlDisplay::~SdlDisplay() {
   if (hint_) SDL_DestroyTexture(hint_);
   if (overlay_) SDL_DestroyTexture(overlay_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_ && saver_) sdl_video::releaseWindow(window_);
+  if (window_ && !saver_) SDL_DestroyWindow(window_);
   if (videoStarted_) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -151,6 +158,8 @@ void SdlDisplay::setFullscreen(bool on) {
 }
 
 void SdlDisplay::setHint(const std::string& hint) {
+  // A screen saver's window keeps its owner's title, and has no player.
+  if (saver_) return;
   // The title holds it always: "tarnhollow - F1: keys".
   SDL_SetWindowTitle(window_, (hint.empty() ? title_ : title_ + " - " + hint).c_str());
   hintText_ = hint;
@@ -271,7 +280,7 @@ void SdlDisplay::present(const ScreenModel& screen) {
 void SdlDisplay::finish(const ScreenModel& screen) {
   present(screen);
   if (redrawPending_) draw();
-  if (keepLastScreen_ && !closedByUser_) waitForDismissal();
+  if (keepLastScreen_ && !closedByUser_ && !saver_) waitForDismissal();
 }
 
 void SdlDisplay::waitForDismissal() {
@@ -396,6 +405,7 @@ std::vector<uint32_t> SdlDisplay::capture(Size& size) {
 bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
   bool delivered = false;
   for (const Action& a : translateEvent(event)) {
+    if (!takes(a.kind)) continue;
     switch (a.kind) {
       case Action::Kind::Key:
         sink.keyPressed(a.key);
@@ -425,6 +435,7 @@ bool SdlDisplay::handle(const SDL_Event& event, InputSink& sink) {
 }
 
 void SdlDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
+  if (saver_ && saverSignalled(sink)) return;
   SDL_Event event;
   bool delivered = false;
   const auto drain = [&] {

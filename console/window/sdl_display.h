@@ -12,6 +12,7 @@
 
 #include "console/display.h"
 #include "console/picture.h"
+#include "console/window/events.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
 #include "sdl_video/display_pace.h"
@@ -51,6 +52,14 @@ class SdlDisplay final : public BackEnd {
 
  private:
   SdlDisplay() = default;
+  // The screen saver's role (saver_display.cpp): SDL's hold on the window
+  // given, a renderer for it; false with the reason in `error`.
+  bool adoptSaverWindow(const SaverWindow& saver, std::string& error);
+  // A screen saver's display: the host's signals end the run or break it.
+  bool saverSignalled(InputSink& sink);
+  // Whether an action of the user reaches the program: in the screen
+  // saver's role no key, no break and no full screen do.
+  bool takes(Action::Kind kind) const;
   // Returns true when the event gave the program something (a key, the
   // break, the close).
   bool handle(const SDL_Event& event, InputSink& sink);
@@ -74,6 +83,7 @@ class SdlDisplay final : public BackEnd {
   void awaitRelease(Uint32 releaseType);
 
   bool videoStarted_ = false;
+  std::optional<SaverWindow> saver_;
   sdl_video::EventWait events_;
   std::string title_;
   bool keepLastScreen_ = false;
