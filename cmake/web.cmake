@@ -43,8 +43,8 @@ function(suite_web_program target output)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX ".js"
                                              RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMODULARIZE=1
-                      -sEXPORT_NAME=start_${output} -lidbfs.js
-                      "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]")
+                      -sEXPORT_NAME=start_${output}
+                      "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPU8]")
   get_target_property(sources ${target} SOURCES)
   get_target_property(libraries ${target} LINK_LIBRARIES)
   get_target_property(definitions ${target} COMPILE_DEFINITIONS)

@@ -26,8 +26,15 @@ EM_JS(void, canvas_listen, (), {
       }
       return;
     }
-    const ctrlC = e.ctrlKey && (e.key === 'c' || e.key === 'C' || e.key === 'Pause');
+    // Ctrl+Break comes as "Cancel" from most browsers, as Ctrl+"Pause"
+    // from some.
+    const ctrlC = e.key === 'Cancel' ||
+                  (e.ctrlKey && (e.key === 'c' || e.key === 'C' || e.key === 'Pause'));
     if (e.metaKey || (e.ctrlKey && !e.altKey && !ctrlC)) return;
+    // Tab moves between the page's controls; the function keys but F1 (the
+    // program's key list) are the browser's: F5 reloads, F11 is full
+    // screen, F12 its tools.
+    if (e.key === 'Tab' || /^F([2-9]|1[0-9]|2[0-4])$/.test(e.key)) return;
     e.preventDefault();
     const chars = Array.from(e.key);
     Module.suiteEvents.push({
@@ -61,7 +68,12 @@ EM_JS(int, canvas_next_event, (char* name, int size, int* flags), {
 });
 
 EM_ASYNC_JS(void, canvas_wait, (double ms), {
-  if (Module.suiteEvents.length) return;
+  // The page may bring things up to date before a key reaches the program
+  // (the game's saves folder, from the browser's storage).
+  const ready = async () => {
+    if (Module.suiteEvents.length && Module.suiteBeforeInput) await Module.suiteBeforeInput();
+  };
+  if (Module.suiteEvents.length) return ready();
   // Whether the program sleeps until a key, for whoever looks at the page.
   Module.suiteWaiting = ms < 0;
   await new Promise((resolve) => {
@@ -74,6 +86,7 @@ EM_ASYNC_JS(void, canvas_wait, (double ms), {
     };
     if (ms >= 0) timer = setTimeout(Module.suiteWake, ms);
   });
+  await ready();
 });
 
 // A message to itself comes back at once, without the minimum delay that

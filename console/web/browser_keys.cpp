@@ -19,7 +19,7 @@ using keys::kScanDelete, keys::kScanEnd, keys::kScanHome, keys::kScanInsert, key
     keys::kScanPageUp;
 
 // The keys that are no character, by the names browsers give them.
-constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys{{
+constexpr std::array<std::pair<std::string_view, Key>, 15> kNamedKeys{{
     {"Enter", Key::ordinary(keys::kEnter)},
     {"Escape", Key::ordinary(keys::kEsc)},
     {"Esc", Key::ordinary(keys::kEsc)},
@@ -34,6 +34,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys{{
     {"PageUp", Key::extended(kScanPageUp)},
     {"PageDown", Key::extended(kScanPageDown)},
     {"Delete", Key::extended(kScanDelete)},
+    {"F1", Key::extended(keys::kScanF1)},
 }};
 
 }  // namespace

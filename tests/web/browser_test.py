@@ -186,17 +186,83 @@ class Page(unittest.TestCase):
                 self.assertGreater(paints, 0)
                 self.assertEqual(self.browser.evaluate("document.body.dataset.state"), "running")
 
-    def test_a_refused_query_says_why(self):
+    def refused(self, query):
+        """Opens a query the page refuses: it shows the start list and why."""
+        self.browser.open("?program=" + query)
+        self.browser.wait_for("document.body.dataset.state === 'list'")
+        self.assertFalse(self.browser.evaluate("document.getElementById('refused').hidden"))
+        links = self.browser.evaluate("document.querySelectorAll('#programs a').length")
+        self.assertEqual(links, 9)
+        return self.browser.evaluate("document.getElementById('refused').textContent")
+
+    def test_a_refused_query_says_why_in_its_own_words(self):
+        # The program's own refusal, naming the query's parameter.
         for query, why in (("tarnhollow&seed=soon",
-                            "tarnhollow: --seed: wants a number, not 'soon'"),
+                            "tarnhollow: seed: wants a number, not 'soon'."),
                            ("snowcells&passes=0",
-                            "snowcells: --passes: wants a whole number of 1 or more, not '0'"),
-                           ("glarebloom&time=86400", "glarebloom: --time: wants seconds since "
-                            "midnight, 0 to below 86400, not '86400'")):
+                            "snowcells: passes: wants a whole number of 1 or more, not '0'."),
+                           ("glarebloom&time=86400", "glarebloom: time: wants seconds since "
+                            "midnight, 0 to below 86400, not '86400'.")):
             with self.subTest(query=query):
-                self.browser.open("?program=" + query)
-                self.ended(why + ". ")
+                self.assertEqual(self.refused(query), why)
                 self.assertEqual(self.browser.evaluate("document.body.dataset.exitStatus"), "2")
+
+    def test_the_page_refuses_what_the_command_line_refuses(self):
+        for query, why in (
+                ("nosuch", 'There is no program "nosuch" here. Choose one of the list.'),
+                ("TARNHOLLOW", 'There is no program "TARNHOLLOW" here (the name is '
+                 '"tarnhollow", in lower case). Choose one of the list.'),
+                ("snowcells&seed=5",
+                 'snowcells does not take "seed" (it takes passes, keys, dump).'),
+                ("winglow&keys=x",
+                 'winglow does not take "keys" (it takes time, frames, flicker).'),
+                ("tarnhollow&seed=1&seed=2", 'tarnhollow: "seed" is given twice.')):
+            with self.subTest(query=query):
+                self.assertEqual(self.refused(query), why)
+                # Nothing was started.
+                self.assertIsNone(self.browser.evaluate("document.body.dataset.runs || null"))
+
+    def test_no_program_leaves_an_error_in_the_console(self):
+        # Each program started and ended as a player ends it.
+        for program, key, ctrl in (("tarnhollow&seed=7&keys=Bob{Enter}RY%20x", None, False),
+                                   ("snowcells", "c", True), ("glarebloom", "x", False),
+                                   ("winglow", "Esc", False)):
+            with self.subTest(program=program):
+                self.browser.tab.errors.clear()
+                self.browser.open("?program=" + program)
+                # The game's key script may be played out already.
+                self.browser.wait_for("['running', 'ended'].includes(document.body.dataset.state)")
+                time.sleep(0.3)
+                if key:
+                    self.browser.press(key, ctrl=ctrl)
+                self.browser.wait_for("document.body.dataset.state === 'ended'")
+                time.sleep(0.3)
+                self.assertEqual(self.browser.tab.errors, [])
+
+    def test_the_site_installs_and_plays_offline(self):
+        self.browser.open("")
+        manifest = self.browser.page("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        self.assertIn('"icons"', manifest["data"])
+        self.assertEqual(self.browser.evaluate(
+            "document.querySelector('link[rel=icon]').getAttribute('href')"), "favicon.svg")
+        # The service worker keeps the site once the page has started.
+        self.browser.wait_for("!!navigator.serviceWorker.controller", timeout=60)
+        self.browser.wait_for("caches.open('suite-site').then(c => c.keys()).then(k => "
+                              "k.some(r => r.url.endsWith('/winglow.wasm')))", timeout=60)
+        self.browser.page("Network.enable")
+        self.browser.page("Network.emulateNetworkConditions", offline=True, latency=0,
+                          downloadThroughput=-1, uploadThroughput=-1)
+        try:
+            for program, width in (("snowcells", 640), ("tarnhollow&seed=7", 320)):
+                with self.subTest(program=program):
+                    self.browser.open("?program=" + program)
+                    self.browser.wait_for("document.body.dataset.state === 'running' && "
+                                          "document.getElementById('canvas').width === %d"
+                                          % width)
+        finally:
+            self.browser.page("Network.emulateNetworkConditions", offline=False, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
 
     # The picture each program starts with: its screen's own pixel size.
     SIZES = {"tarnhollow": (320, 200), "glarebloom": (320, 200), "winglow": (320, 240),

@@ -29,12 +29,34 @@ NAMED_KEYS = {
     "Down": ("ArrowDown", "ArrowDown", 40, ""),
     "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
     "Right": ("ArrowRight", "ArrowRight", 39, ""),
+    "F1": ("F1", "F1", 112, ""),
+    # Ctrl+Break, as most browsers report it, and as some do.
+    "Cancel": ("Cancel", "Pause", 3, ""),
+    "Pause": ("Pause", "Pause", 19, ""),
 }
+
+
+# A plain static page the server holds beside the site, to time the
+# site's start against (it notes the time of the frame that shows it).
+PLAIN_PAGE = (b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
+              b'<title>A plain page</title></head><body><p>A plain page.</p><script>'
+              b'requestAnimationFrame(() => { document.body.dataset.painted = performance.now(); });'
+              b'</script></body></html>')
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        if self.path != "/plain.html":
+            super().do_GET()
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(PLAIN_PAGE)))
+        self.end_headers()
+        self.wfile.write(PLAIN_PAGE)
 
 
 def serve(site):
@@ -78,12 +100,23 @@ class Browser:
         self.pending = {}
         self.socket = self.run(self.connect(address))
         self.reader = self.loop.create_task(self.read())
-        self.target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=self.target,
-                                 flatten=True)["sessionId"]
-        self.call("Page.enable", session=self.session)
-        self.call("Runtime.enable", session=self.session)
-        self.call("Performance.enable", session=self.session)
+        self.tabs = []
+        self.tab = self.new_tab()
+
+    def new_tab(self, **emulation):
+        """Another page of the same browser (and profile), with its own
+        session; `emulation` as for Tab.emulate."""
+        tab = Tab(self)
+        self.tabs.append(tab)
+        if emulation:
+            tab.emulate(**emulation)
+        return tab
+
+    def __getattr__(self, name):
+        # What a test asks of the browser it asks of the first page.
+        if name in ("tab", "tabs") or name.startswith("_"):
+            raise AttributeError(name)
+        return getattr(self.tab, name)
 
     def run(self, coroutine):
         return self.loop.run_until_complete(coroutine)
@@ -95,9 +128,37 @@ class Browser:
     async def read(self):
         async for text in self.socket:
             message = json.loads(text)
+            if "method" in message:
+                self.event(message)
+                continue
             future = self.pending.pop(message.get("id"), None)
             if future is not None and not future.done():
                 future.set_result(message)
+
+    def event(self, message):
+        """Dialogs the page opens are written down; the question before
+        leaving a page ("beforeunload") is answered "leave" unless the tab
+        wants to answer itself."""
+        if message["method"] in ("Runtime.exceptionThrown", "Log.entryAdded"):
+            for tab in self.tabs:
+                if tab.session == message.get("sessionId"):
+                    params = message["params"]
+                    if message["method"] == "Runtime.exceptionThrown":
+                        tab.stacks.append(params["exceptionDetails"].get("stackTrace"))
+                        tab.errors.append(params["exceptionDetails"].get("exception", {})
+                                          .get("description") or params["exceptionDetails"]["text"])
+                    elif params["entry"]["level"] == "error":
+                        tab.errors.append(params["entry"]["text"] + " " +
+                                          params["entry"].get("url", ""))
+            return
+        if message["method"] != "Page.javascriptDialogOpening":
+            return
+        for tab in self.tabs:
+            if tab.session == message.get("sessionId"):
+                tab.dialogs.append(message["params"])
+                if not tab.hold_dialogs:
+                    self.loop.create_task(self.send("Page.handleJavaScriptDialog",
+                                                    {"accept": True}, tab.session))
 
     async def send(self, method, params, session):
         self.next_id += 1
@@ -115,8 +176,82 @@ class Browser:
     def call(self, method, session=None, **params):
         return self.run(self.send(method, params, session))
 
+    def close(self):
+        if getattr(self, "loop", None) is not None:
+            try:
+                self.call("Browser.close")
+            except Exception:
+                pass
+            self.reader.cancel()
+            try:
+                self.run(self.socket.close())
+            except Exception:
+                pass
+            self.loop.close()
+            self.loop = None
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Tab:
+    """One page of the browser."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.dialogs = []
+        self.hold_dialogs = False
+        # Uncaught exceptions and the browser's own errors (a missing file).
+        self.errors = []
+        self.stacks = []
+        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.target = target
+        self.session = browser.call("Target.attachToTarget", targetId=target,
+                                    flatten=True)["sessionId"]
+        self.origin = browser.origin
+        self.page("Page.enable")
+        self.page("Runtime.enable")
+        self.page("Performance.enable")
+        self.page("Log.enable")
+
+    def emulate(self, width, height, touch=False, scale=1):
+        """A screen of this size (CSS pixels), optionally a touch phone."""
+        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=touch)
+        self.page("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
+
+    def bring_to_front(self):
+        self.page("Page.bringToFront")
+
+    def click(self, selector):
+        """A mouse click at the middle of the element, as a person clicks."""
+        box = self.evaluate("(() => { const r = document.querySelector(%s)"
+                            ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                            "r.y + r.height / 2]; })()" % json.dumps(selector))
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
+                      clickCount=1)
+
+    def screenshot(self, selector):
+        """The element as shown on the screen: width, height and RGBA bytes
+        (a PNG of the page's own pixels, decoded by the caller's decoder)."""
+        box = self.evaluate("(() => { const r = document.querySelector(%s)"
+                            ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"
+                            % json.dumps(selector))
+        shot = self.page("Page.captureScreenshot", format="png",
+                         clip={"x": box[0], "y": box[1], "width": box[2], "height": box[3],
+                               "scale": 1})
+        return base64.b64decode(shot["data"])
+
     def page(self, method, **params):
-        return self.call(method, session=self.session, **params)
+        return self.browser.call(method, session=self.session, **params)
 
     def evaluate(self, expression):
         """The value of a JavaScript expression in the page (awaited)."""
@@ -155,7 +290,7 @@ class Browser:
 
     def type(self, script):
         """Presses the keys of a key script's text ({Enter}, {Right}, ...)."""
-        for token in re.findall(r"\{[A-Za-z]+\}|.", script, re.S):
+        for token in re.findall(r"\{[A-Za-z0-9]+\}|.", script, re.S):
             self.press(token[1:-1] if len(token) > 2 and token[0] == "{" else token)
 
     def canvas_pixels(self):
@@ -193,39 +328,15 @@ class Browser:
 
     def hide(self):
         """Puts another tab in front of the page, which is then hidden."""
-        self.cover = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.call("Target.activateTarget", targetId=self.cover)
+        self.cover = self.browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.browser.call("Target.activateTarget", targetId=self.cover)
 
     def show(self):
         """Brings the page to the front again."""
-        self.call("Target.activateTarget", targetId=self.target)
-        self.call("Target.closeTarget", targetId=self.cover)
+        self.browser.call("Target.activateTarget", targetId=self.target)
+        self.browser.call("Target.closeTarget", targetId=self.cover)
 
     def script_seconds(self):
         """The page's time spent running script and tasks so far."""
         metrics = {m["name"]: m["value"] for m in self.page("Performance.getMetrics")["metrics"]}
         return metrics["TaskDuration"]
-
-    def close(self):
-        if getattr(self, "loop", None) is not None:
-            try:
-                self.call("Browser.close")
-            except Exception:
-                pass
-            self.reader.cancel()
-            try:
-                self.run(self.socket.close())
-            except Exception:
-                pass
-            self.loop.close()
-            self.loop = None
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.server.shutdown()
-        self.server.server_close()
-        shutil.rmtree(self.profile, ignore_errors=True)
