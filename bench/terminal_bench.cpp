@@ -16,8 +16,8 @@
 #include "bench/snow_steps.h"
 #include "console/console.h"
 #include "console/headless/headless_display.h"
+#include "console/terminal/cell_picture.h"
 #include "console/terminal/frame_encoder.h"
-#include "console/terminal/picture.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_display.h"
 
@@ -108,7 +108,7 @@ void BM_FrameEncoding(benchmark::State& state) {
   pc::PictureBuilder builder(mode);
   pc::FrameEncoder encoder(mode);
   encoder.resize({100, 60});
-  pc::TermPicture picture;
+  pc::CellPicture picture;
   std::string out;
   builder.build(con.screen(), encoder.size(), picture);
   encoder.encode(picture, out);

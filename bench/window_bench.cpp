@@ -84,7 +84,7 @@ void BM_PictureRedrawsChangedCells(benchmark::State& state) {
   pc::SystemClock clock;
   pc::Console con(display, clock);
   con.setTextSize(80, 50);
-  pc::Picture picture;
+  pc::PixelPicture picture;
   picture.update(con.screen());  // the first update draws everything
   constexpr int kFew = 16;
   long long updates = 0, fewCells = 0, allCells = 0;

@@ -11,6 +11,7 @@
 #include "console/headless/headless_display.h"
 #include "console/pen.h"
 #include "console/script_display.h"
+#include "tests/fake_clock.h"
 
 namespace {
 
@@ -376,18 +377,7 @@ TEST_F(ConsoleTest, PassLimitEndsTheRun) {
 
 namespace {
 
-// A clock whose sleeps pass at once, so retrace waits can be measured.
-class FakeClock final : public pc::Clock {
- public:
-  Duration now() const override { return now_; }
-  double secondsSinceMidnight() const override { return 0; }
-  void sleepFor(Duration d) override {
-    now_ += d;
-    slept_ += d;
-  }
-  Duration now_{};
-  Duration slept_{};
-};
+using testing_support::FakeClock;
 
 TEST(Retrace, ReturnsAtOnceOnlyOncePerRetrace) {
   using std::chrono::microseconds;

@@ -1,5 +1,4 @@
-// The recording of a run writes the keys the program took, after the seed;
-// paced keys come a fixed time after the program starts waiting for each.
+// The recording of a run writes the keys the program took, after the seed.
 #include "console/recording_display.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 
 #include "console/console.h"
 #include "console/key_script.h"
-#include "console/paced_keys.h"
 
 namespace {
 
@@ -74,40 +72,6 @@ TEST(RecordingDisplay, WithoutASeedOnlyKeys) {
     con.pollKey();
   }
   EXPECT_EQ(recorded, "{Enter}\nz");
-}
-
-class FakeClock final : public pc::Clock {
- public:
-  Duration now() const override { return now_; }
-  double secondsSinceMidnight() const override { return 0; }
-  void sleepFor(Duration d) override { now_ += d; }
-  Duration now_{};
-};
-
-pc::KeyScript script(std::string_view text) {
-  std::optional<pc::KeyScriptError> error;
-  return pc::parseKeyScript(text, error);
-}
-
-TEST(PacedKeys, EachKeyComesTheDelayAfterTheWaitForItBegan) {
-  FakeClock clock;
-  pc::PacedKeys keys(std::make_unique<pc::ScriptKeys>(script("ab")), clock, 100ms);
-  EXPECT_FALSE(keys.next());
-  EXPECT_TRUE(keys.waiting());
-  keys.wait(1s);  // sleeps only as long as the key is held back
-  EXPECT_EQ(clock.now_, 100ms);
-  EXPECT_EQ(keys.next()->key.code, 'a');
-  clock.now_ += 60ms;  // the program computes; then it starts to wait
-  EXPECT_FALSE(keys.next());
-  clock.now_ += 99ms;
-  EXPECT_FALSE(keys.next());
-  keys.wait(30ms);
-  EXPECT_EQ(clock.now_, 160ms + 100ms);
-  EXPECT_EQ(keys.next()->key.code, 'b');
-  EXPECT_FALSE(keys.next());  // the end too comes after the delay
-  clock.now_ += 100ms;
-  EXPECT_FALSE(keys.next());
-  EXPECT_FALSE(keys.waiting());  // used up
 }
 
 }  // namespace

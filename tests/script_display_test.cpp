@@ -92,17 +92,6 @@ TEST(ScriptDisplay, AClosedWindowEndsAScriptedRun) {
   }
 }
 
-// Headless with no script: nobody can type, so a wait for a key ends the
-// run instead of sleeping (or spinning) for ever, and a poll finds nothing.
-TEST(HeadlessDisplay, AWaitForAKeyEndsTheRun) {
-  pc::HeadlessDisplay display;
-  pc::SystemClock clock;
-  pc::Console con(display, clock);
-  EXPECT_EQ(con.pollKey(), "");
-  con.discardKeys();
-  EXPECT_THROW(con.waitKey(), pc::ProgramEnd);
-}
-
 // A script that has no key yet (a pipe's writer is late, a paced key) is
 // waited for as the keyboard is: the inner display's close and break are
 // still seen while it waits, and a broken script ends the run at any read.

@@ -7,8 +7,8 @@
 #include "console/console.h"
 #include "console/headless/headless_display.h"
 #include "console/palette.h"
+#include "console/terminal/cell_picture.h"
 #include "console/terminal/frame_encoder.h"
-#include "console/terminal/picture.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Terminal {
   }
   pc::PictureBuilder builder;
   pc::FrameEncoder encoder;
-  pc::TermPicture picture;
+  pc::CellPicture picture;
 };
 
 struct ConsoleFixture {

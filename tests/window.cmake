@@ -1,5 +1,5 @@
 suite_test(window_tests
-  SOURCES window_events_test.cpp window_viewport_test.cpp window_picture_test.cpp
+  SOURCES window_events_test.cpp window_viewport_test.cpp
           window_display_test.cpp
   LIBS console_window console sdl_video test_support)
 add_dependencies(window_tests snowcells winglow)

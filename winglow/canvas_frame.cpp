@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/frame_blend.h"
 #include "web_canvas/canvas.h"
 #include "winglow/frame.h"
 

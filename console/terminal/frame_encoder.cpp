@@ -127,7 +127,7 @@ void FrameEncoder::writeCell(const TermCell& given, std::string& out, TermColour
   out.append(glyphUtf8(cell.glyph));
 }
 
-void FrameEncoder::encode(const TermPicture& picture, std::string& out) {
+void FrameEncoder::encode(const CellPicture& picture, std::string& out) {
   const int cols = terminal_.cols, rows = terminal_.rows;
   const size_t start = out.size();
   if (picture.width != pictureWidth_ || picture.height != pictureHeight_) valid_ = false;
@@ -202,7 +202,7 @@ void FrameEncoder::encodeNotice(const std::vector<std::string>& lines, std::stri
   valid_ = false;
 }
 
-void FrameEncoder::appendPlain(const TermPicture& picture, int maxCols, std::string& out) const {
+void FrameEncoder::appendPlain(const CellPicture& picture, int maxCols, std::string& out) const {
   const int width = std::min(picture.width, std::max(maxCols, 1));
   for (int y = 0; y < picture.height; ++y) {
     TermColour fg = kUnknown, bg = kUnknown;

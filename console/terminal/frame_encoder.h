@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/picture.h"
+#include "console/terminal/cell_picture.h"
 
 namespace pc {
 
@@ -39,7 +39,7 @@ class FrameEncoder {
 
   // Appends the bytes that turn the last frame into `picture`, centred on
   // the terminal. Appends nothing when nothing visible changed.
-  void encode(const TermPicture& picture, std::string& out);
+  void encode(const CellPicture& picture, std::string& out);
 
   // Appends a screen holding only `lines`, centred; the next frame redraws.
   // A line wider than the terminal goes on in the next row, broken at a
@@ -49,7 +49,7 @@ class FrameEncoder {
 
   // Appends `picture` as plain lines for the normal screen: one line per
   // row, cut to `maxCols`, each ending with the attributes reset.
-  void appendPlain(const TermPicture& picture, int maxCols, std::string& out) const;
+  void appendPlain(const CellPicture& picture, int maxCols, std::string& out) const;
 
   // Cells written since the start, for measuring.
   long long cellsWritten() const { return cellsWritten_; }

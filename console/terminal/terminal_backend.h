@@ -8,9 +8,9 @@
 #include <string>
 
 #include "console/display.h"
+#include "console/terminal/cell_picture.h"
 #include "console/terminal/frame_encoder.h"
 #include "console/terminal/input_decoder.h"
-#include "console/terminal/picture.h"
 #include "console/terminal/terminfo.h"
 
 namespace pc {
@@ -56,7 +56,7 @@ class TerminalDisplay final : public BackEnd {
   PictureBuilder builder_;
   FrameEncoder encoder_;
   InputDecoder decoder_;
-  TermPicture picture_;
+  CellPicture picture_;
   std::string out_;
   size_t sent_ = 0;
   long long bytesWritten_ = 0;
@@ -74,7 +74,7 @@ class TerminalDisplay final : public BackEnd {
   bool finishing_ = false;
   bool narrow_ = false;  // the 40-column grid narrow at any width
   const KeyList* keyList_ = nullptr;
-  TermPicture overlaid_;  // the picture with the key list over it
+  CellPicture overlaid_;  // the picture with the key list over it
   std::string program_;
   TitleCodes titleCodes_;
 };

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/picture.h"
+#include "console/frame_blend.h"
+#include "console/pixel_picture.h"
 
 namespace pc::web {
 
@@ -35,7 +36,7 @@ class CanvasDisplay final : public BackEnd {
   void paintBlend();
 
   bool flicker_ = false;
-  Picture picture_;
+  PixelPicture picture_;
   FrameBlend blend_;
   bool blendPending_ = false;
   const KeyList* keyList_ = nullptr;

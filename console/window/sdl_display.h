@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/picture.h"
+#include "console/frame_blend.h"
+#include "console/pixel_picture.h"
 #include "console/window/events.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
@@ -43,7 +44,7 @@ class SdlDisplay final : public BackEnd {
   bool fullscreen() const;
   void setFullscreen(bool on);
   SDL_Window* window() const { return window_; }
-  const Picture& picture() const { return picture_; }
+  const PixelPicture& picture() const { return picture_; }
   // How many times the picture was drawn to the window.
   long long draws() const { return draws_; }
   // Draws the window's picture and reads its pixels back (0xAARRGGBB, row
@@ -108,7 +109,7 @@ class SdlDisplay final : public BackEnd {
   bool coveringScreen_ = false;
   SDL_Rect windowed_{};
   Size textureSize_;
-  Picture picture_;
+  PixelPicture picture_;
   bool redrawPending_ = false;
   RowSpan notUploaded_;
   bool flicker_ = false;

@@ -1,4 +1,4 @@
-#include "console/terminal/picture.h"
+#include "console/terminal/cell_picture.h"
 
 #include <algorithm>
 #include <string_view>
@@ -66,7 +66,7 @@ TermSize pixelPictureSize(TermSize terminal) {
   return TermSize{std::max(cols, 1), std::max(rows, 1)};
 }
 
-void drawKeyListOver(const KeyList& keys, ColourMode mode, TermPicture& picture) {
+void drawKeyListOver(const KeyList& keys, ColourMode mode, CellPicture& picture) {
   for (TermCell& cell : picture.cells)
     cell = makeTermCell(cell.glyph, dimmedColour(mode, cell.fg), dimmedColour(mode, cell.bg));
   const KeyListBox box = layoutKeyList(keys, picture.width, picture.height);
@@ -92,7 +92,7 @@ void PictureBuilder::refreshColours(const ScreenModel& screen) {
   primed_ = true;
 }
 
-void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, TermPicture& out,
+void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, CellPicture& out,
                            bool narrow) {
   refreshColours(screen);
   if (screen.mode == 13 && screen.framePainted) {
@@ -104,7 +104,7 @@ void PictureBuilder::build(const ScreenModel& screen, TermSize terminal, TermPic
   }
 }
 
-void PictureBuilder::buildText(const ScreenModel& screen, TermPicture& out) {
+void PictureBuilder::buildText(const ScreenModel& screen, CellPicture& out) {
   out.width = screen.cols;
   out.height = screen.rows;
   out.cells.resize(static_cast<size_t>(out.width * out.height));
@@ -116,7 +116,7 @@ void PictureBuilder::buildText(const ScreenModel& screen, TermPicture& out) {
   }
 }
 
-void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, TermPicture& out) {
+void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, CellPicture& out) {
   // The 40-column grid of mode 13, doubled in two terminal columns a cell
   // so that it keeps the PC's shape, or narrow in one. Mode 13 has no
   // background colour: black.
@@ -139,7 +139,7 @@ void PictureBuilder::buildGrid40(const ScreenModel& screen, bool doubled, TermPi
   }
 }
 
-void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, TermPicture& out) {
+void PictureBuilder::buildPixels(const ScreenModel& screen, TermSize terminal, CellPicture& out) {
   const TermSize size = pixelPictureSize(terminal);
   constexpr int kW = ScreenModel::kFrameWidth, kH = ScreenModel::kFrameHeight;
   if (!(sampled_ == size)) {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/frame_blend.h"
 #include "console/key_list.h"
-#include "console/picture.h"
 #include "console/screen.h"
 #include "console/terminal/colours.h"
 
@@ -36,7 +36,7 @@ TermCell makeTermCell(uint8_t glyph, TermColour fg, TermColour bg);
 // that frames and bars stay unbroken as they are on the PC.
 std::pair<uint8_t, uint8_t> doubledGlyphs(uint8_t glyph);
 
-struct TermPicture {
+struct CellPicture {
   int width = 0;
   int height = 0;
   std::vector<TermCell> cells;
@@ -68,7 +68,7 @@ TermSize pixelPictureSize(TermSize terminal);
 
 // The key list over a built picture: every cell dimmed, the list's box
 // (console/key_list.h) centred on it in its own fixed colours.
-void drawKeyListOver(const KeyList& keys, ColourMode mode, TermPicture& picture);
+void drawKeyListOver(const KeyList& keys, ColourMode mode, CellPicture& picture);
 
 class PictureBuilder {
  public:
@@ -77,7 +77,7 @@ class PictureBuilder {
   // Text screens become one cell per PC cell (two for a 40-column grid,
   // unless `narrow`); a painted mode-13 frame becomes half-block cells that
   // fill `terminal`, whatever its width.
-  void build(const ScreenModel& screen, TermSize terminal, TermPicture& out, bool narrow = false);
+  void build(const ScreenModel& screen, TermSize terminal, CellPicture& out, bool narrow = false);
   // Painted frames shown blended (console/picture.h's FrameBlend: each new
   // frame with the one before it), so that a flare that is black in every
   // other frame shows steady instead of beating against the terminal's own
@@ -86,9 +86,9 @@ class PictureBuilder {
 
  private:
   void refreshColours(const ScreenModel& screen);
-  void buildText(const ScreenModel& screen, TermPicture& out);
-  void buildGrid40(const ScreenModel& screen, bool doubled, TermPicture& out);
-  void buildPixels(const ScreenModel& screen, TermSize terminal, TermPicture& out);
+  void buildText(const ScreenModel& screen, CellPicture& out);
+  void buildGrid40(const ScreenModel& screen, bool doubled, CellPicture& out);
+  void buildPixels(const ScreenModel& screen, TermSize terminal, CellPicture& out);
 
   ColourMode mode_;
   bool primed_ = false;

@@ -1,4 +1,4 @@
-#include "console/picture.h"
+#include "console/pixel_picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 namespace pc {
 
-RowSpan Picture::update(const ScreenModel& screen) {
+RowSpan PixelPicture::update(const ScreenModel& screen) {
   const bool sameShape = valid_ && shown_.mode == screen.mode && shown_.cols == screen.cols &&
                          shown_.rows == screen.rows && shown_.cells.size() == screen.cells.size() &&
                          shown_.frame.size() == screen.frame.size();
@@ -15,7 +15,7 @@ RowSpan Picture::update(const ScreenModel& screen) {
   return screen.mode == 13 ? updateFrame(screen) : updateText(screen);
 }
 
-RowSpan Picture::redrawAll(const ScreenModel& screen) {
+RowSpan PixelPicture::redrawAll(const ScreenModel& screen) {
   renderScreen(screen, pixels_);
   width_ = screen.pixelWidth();
   height_ = screen.pixelHeight();
@@ -29,7 +29,7 @@ RowSpan Picture::redrawAll(const ScreenModel& screen) {
   return RowSpan{0, height_};
 }
 
-RowSpan Picture::updateText(const ScreenModel& screen) {
+RowSpan PixelPicture::updateText(const ScreenModel& screen) {
   // A palette or DAC change touches only the cells that use the attribute
   // nibbles whose colour changed.
   unsigned changedColours = 0;
@@ -58,7 +58,7 @@ RowSpan Picture::updateText(const ScreenModel& screen) {
   return RowSpan{(firstRow - 1) * glyphHeight, lastRow * glyphHeight};
 }
 
-RowSpan Picture::updateFrame(const ScreenModel& screen) {
+RowSpan PixelPicture::updateFrame(const ScreenModel& screen) {
   if (!(shown_.dac == screen.dac)) return redrawAll(screen);
   constexpr int kWidth = ScreenModel::kFrameWidth;
   RowSpan span{height_, 0};
@@ -84,59 +84,6 @@ RowSpan Picture::updateFrame(const ScreenModel& screen) {
   }
   if (span.end == 0) return {};
   return span;
-}
-
-void FrameBlend::reset() {
-  count_ = 0;
-  last_.clear();
-  beforeBatch_.clear();
-}
-
-namespace {
-
-void addChannels(const std::vector<uint32_t>& pixels, std::vector<uint32_t>& sums) {
-  uint32_t* sum = sums.data();
-  for (uint32_t p : pixels) {
-    *sum++ += (p >> 16) & 0xFF;
-    *sum++ += (p >> 8) & 0xFF;
-    *sum++ += p & 0xFF;
-  }
-}
-
-}  // namespace
-
-bool FrameBlend::add(const std::vector<uint32_t>& pixels) {
-  if (!last_.empty() && last_.size() != pixels.size()) reset();
-  if (last_ == pixels) return false;
-  if (count_ == 0) {
-    beforeBatch_ = last_;
-    sums_.assign(pixels.size() * 3, 0);
-  }
-  addChannels(pixels, sums_);
-  last_ = pixels;
-  ++count_;
-  return true;
-}
-
-const std::vector<uint32_t>& FrameBlend::take() {
-  if (count_ == 0) {
-    result_.clear();
-    return result_;
-  }
-  uint32_t n = static_cast<uint32_t>(count_);
-  if (n % 2 == 1 && beforeBatch_.size() == last_.size()) {
-    addChannels(beforeBatch_, sums_);
-    ++n;
-  }
-  result_.resize(last_.size());
-  const uint32_t* sum = sums_.data();
-  for (uint32_t& p : result_) {
-    const uint32_t r = (sum[0] + n / 2) / n, g = (sum[1] + n / 2) / n, b = (sum[2] + n / 2) / n;
-    p = 0xFF000000u | r << 16 | g << 8 | b;
-    sum += 3;
-  }
-  count_ = 0;
-  return result_;
 }
 
 }  // namespace pc
