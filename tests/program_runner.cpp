@@ -86,8 +86,9 @@ std::string privateTempPath(const std::string& name) {
 std::thread readThenLeave(const std::string& path, size_t bytes) {
   return std::thread([path, bytes] {
     const int fd = open(path.c_str(), O_RDONLY);
-    // The pipe holds a page at most, so that a writer of more than that
-    // finds it broken however soon it writes.
+    // The pipe holds a page at most, so that a writer soon finds it broken;
+    // a writer quick enough to fill it first keeps its size, so the tests
+    // write more than any pipe holds.
     fcntl(fd, F_SETPIPE_SZ, 4096);
     std::string taken(bytes, '\0');
     size_t got = 0;

@@ -167,7 +167,7 @@ TEST(RunFiles, ARecordingReplacesAnOldOneOnlyOnceTheRunHasBegun) {
 // Each way a recording's write fails mid-run: the recording stops, the
 // reason is said once, the dump is still written and the status is 2.
 TEST(RunFiles, ARecordingThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
-  const std::string script = testing_support::writeTempFile("failing.keys", longNamesScript(3000));
+  const std::string script = testing_support::writeTempFile("failing.keys", longNamesScript(7000));
   const fs::path dir = freshFolder("failing");
   // The recording in full, to compare with what is left of a cut one.
   const fs::path whole = dir / "whole.keys";
