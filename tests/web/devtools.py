@@ -68,14 +68,15 @@ def serve(site):
 
 
 class Browser:
-    def __init__(self, site):
+    def __init__(self, site, flags=()):
+        """`flags`: more of chromium's command line."""
         self.server = serve(site)
         self.origin = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="suite-chromium-")
         args = [CHROMIUM, "--headless=new", "--disable-gpu", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-first-run",
                 "--no-default-browser-check", "--remote-debugging-port=0",
-                "--user-data-dir=" + self.profile, "--window-size=1024,768", "about:blank"]
+                "--user-data-dir=" + self.profile, "--window-size=1024,768"] + list(flags) + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -274,7 +275,9 @@ class Tab:
         self.wait_for("document.readyState === 'complete' && location.search === %s && "
                       "!!document.body && !!document.body.dataset.state" % json.dumps(query))
 
-    def press(self, key, ctrl=False):
+    @staticmethod
+    def key_event(key, ctrl=False):
+        """The DevTools key event of a key by its key script name."""
         if key in NAMED_KEYS:
             name, code, key_code, text = NAMED_KEYS[key]
         else:
@@ -285,13 +288,42 @@ class Tab:
                  "modifiers": 2 if ctrl else 0}
         if text and not ctrl:
             event["text"] = text
+        return event
+
+    def press(self, key, ctrl=False):
+        event = self.key_event(key, ctrl)
         self.page("Input.dispatchKeyEvent", type="keyDown", **event)
         self.page("Input.dispatchKeyEvent", type="keyUp", **event)
 
-    def type(self, script):
-        """Presses the keys of a key script's text ({Enter}, {Right}, ...)."""
-        for token in re.findall(r"\{[A-Za-z0-9]+\}|.", script, re.S):
-            self.press(token[1:-1] if len(token) > 2 and token[0] == "{" else token)
+    @staticmethod
+    def keys_of(script):
+        """The key names of a key script's text ({Enter}, {Right}, ...)."""
+        return [token[1:-1] if len(token) > 2 and token[0] == "{" else token
+                for token in re.findall(r"\{[A-Za-z0-9]+\}|.", script, re.S)]
+
+    def type(self, script, gap=0):
+        """Presses the keys of a key script's text, `gap` seconds apart."""
+        for key in self.keys_of(script):
+            self.press(key)
+            if gap:
+                time.sleep(gap)
+
+    def type_at_once(self, script):
+        """The keys of a key script's text, all sent before the browser
+        answers for the first: as fast as a browser can take keys."""
+        events = []
+        for key in self.keys_of(script):
+            event = self.key_event(key)
+            events += [dict(event, type="keyDown"), dict(event, type="keyUp")]
+
+        async def send_all():
+            await asyncio.gather(*[self.browser.send("Input.dispatchKeyEvent", event,
+                                                     self.session) for event in events])
+        self.browser.run(send_all())
+
+    def slow_down(self, rate):
+        """The page's processor `rate` times slower (1: as it is)."""
+        self.page("Emulation.setCPUThrottlingRate", rate=rate)
 
     def canvas_pixels(self):
         """The canvas as RGBA bytes, with its width and height."""
