@@ -10,11 +10,16 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
 import websockets
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts"))
+import serve_site  # noqa: E402  (the server scripts/web runs)
 
 CHROMIUM = os.environ.get("SUITE_CHROMIUM", "/usr/bin/chromium")
 
@@ -44,10 +49,7 @@ PLAIN_PAGE = (b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
               b'</script></body></html>')
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
+class QuietHandler(serve_site.Handler):
     def do_GET(self):
         if self.path != "/plain.html":
             super().do_GET()
@@ -60,7 +62,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def serve(site):
-    """The site on a free port of 127.0.0.1, in a thread of this process."""
+    """The site on a free port of 127.0.0.1, in a thread of this process,
+    served as scripts/web serves it."""
     handler = functools.partial(QuietHandler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -140,6 +143,12 @@ class Browser:
         """Dialogs the page opens are written down; the question before
         leaving a page ("beforeunload") is answered "leave" unless the tab
         wants to answer itself."""
+        if message["method"] == "Network.responseReceived":
+            for tab in self.tabs:
+                if tab.session == message.get("sessionId"):
+                    response = message["params"]["response"]
+                    tab.responses.append((response["url"], response["status"]))
+            return
         if message["method"] in ("Runtime.exceptionThrown", "Log.entryAdded"):
             for tab in self.tabs:
                 if tab.session == message.get("sessionId"):
@@ -212,6 +221,9 @@ class Tab:
         # Uncaught exceptions and the browser's own errors (a missing file).
         self.errors = []
         self.stacks = []
+        # The address and status of each answer the page had, once the
+        # Network domain is enabled.
+        self.responses = []
         target = browser.call("Target.createTarget", url="about:blank")["targetId"]
         self.target = target
         self.session = browser.call("Target.attachToTarget", targetId=target,

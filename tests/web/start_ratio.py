@@ -35,7 +35,7 @@ class Start(unittest.TestCase):
     def first_picture(self, program):
         tab = self.browser.tab
         tab.page("Page.navigate", url=tab.origin + "index.html?program=" + program)
-        tab.wait_for("!!document.body && /^[0-9]+$/.test(document.body.dataset.firstPicture)")
+        tab.wait_for("!!document.body && /^[0-9.]+$/.test(document.body.dataset.firstPicture)")
         return float(tab.evaluate("document.body.dataset.firstPicture"))
 
     def ratios(self, programs, cold):
