@@ -28,7 +28,9 @@ bool canvasAvailable() {
 
 CanvasDisplay::CanvasDisplay(bool flicker) : flicker_(flicker) {
   web_canvas::listen();
-  lastYield_ = emscripten_get_now();
+  // The first present gives the browser its turn at once, so the first
+  // picture is shown at the next frame, before the program goes on.
+  lastYield_ = emscripten_get_now() - kPresentTurnMs;
 }
 
 CanvasDisplay::~CanvasDisplay() {

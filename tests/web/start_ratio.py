@@ -26,14 +26,24 @@ class Start(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
 
+    def blank(self):
+        # Each load starts from an empty page: leaving a program that runs
+        # (an effect, a flare) takes time of its own, which would count for
+        # whatever is loaded next.
+        tab = self.browser.tab
+        tab.page("Page.navigate", url="about:blank")
+        tab.wait_for("location.href === 'about:blank' && document.readyState === 'complete'")
+
     def plain(self):
         tab = self.browser.tab
+        self.blank()
         tab.page("Page.navigate", url=tab.origin + "plain.html")
         tab.wait_for("!!document.body && !!document.body.dataset.painted")
         return float(tab.evaluate("document.body.dataset.painted"))
 
     def first_picture(self, program):
         tab = self.browser.tab
+        self.blank()
         tab.page("Page.navigate", url=tab.origin + "index.html?program=" + program)
         tab.wait_for("!!document.body && /^[0-9.]+$/.test(document.body.dataset.firstPicture)")
         return float(tab.evaluate("document.body.dataset.firstPicture"))
