@@ -1,8 +1,10 @@
 """How soon the page shows a program's first picture, against a plain
 static page from the same server: the median of interleaved turns, with an
-empty cache (cold) and a full one (warm). Both note the time of the
-animation frame that shows them. A measurement, not one of the tests (the
-page does not yet start within LIMIT times the plain page):
+empty cache (cold) and a full one (warm), each page loaded from an empty
+one. Both note the time of the animation frame that shows them (the
+program's picture, not the page around it). A measurement, not one of the
+tests: the page does not yet start within LIMIT times the plain page (its
+first frame comes before the picture is ready, which then waits a frame):
     SUITE_WEB_BUILD=build/web /usr/bin/python3 tests/web/start_ratio.py"""
 
 import statistics
