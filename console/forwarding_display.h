@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "console/display.h"
 
@@ -35,5 +36,9 @@ class ForwardingDisplay : public Display {
  private:
   Display& inner_;
 };
+
+// Where a call added to Display is not passed on yet, the build stops here.
+static_assert(!std::is_abstract_v<ForwardingDisplay>,
+              "ForwardingDisplay must pass every call of Display on to the display inside");
 
 }  // namespace pc

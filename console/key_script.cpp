@@ -65,9 +65,8 @@ KeyScriptParser::Result KeyScriptParser::closeBrace(ScriptKey& key) {
     }
   }
   if (name.substr(0, kScanName.size()) == kScanName) {
-    double scan = 0;
-    if (readNumber(name.substr(kScanName.size()), scan) && scan >= 0 && scan <= 255 &&
-        scan == std::floor(scan)) {
+    long long scan = 0;
+    if (readWholeDecimal(name.substr(kScanName.size()), scan) && scan >= 0 && scan <= 255) {
       key = {Key::extended(static_cast<uint8_t>(scan)), false};
       sawKey_ = true;
       return Result::Key;

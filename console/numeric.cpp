@@ -132,4 +132,12 @@ bool readDecimal(std::string_view text, double& value) {
   return errno != ERANGE && std::isfinite(value);
 }
 
+bool readWholeDecimal(std::string_view text, long long& value) {
+  // from_chars in base 10 takes exactly this: no sign but a minus, no
+  // blanks, no 0x.
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc{} && stop == end;
+}
+
 }  // namespace pc

@@ -106,5 +106,10 @@ class Random {
 // not every standard library has from_chars for reals yet, the browser
 // build's has not). False for anything else, or out of a double's range.
 bool readDecimal(std::string_view text, double& value);
+// The whole of `text` as a whole number: an optional minus and digits, in
+// the long long range. The same rule as readDecimal without the point and
+// the exponent: every number a user gives (options, key scripts) is read by
+// one of the two.
+bool readWholeDecimal(std::string_view text, long long& value);
 
 }  // namespace pc

@@ -11,7 +11,7 @@ function(suite_screensaver program speeds)
   file(MAKE_DIRECTORY ${out})
   # A link to the program itself, relative, so that it holds wherever the
   # install is put (the program finds its modules through its own path).
-  file(RELATIVE_PATH target /${SUITE_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/${program})
+  file(RELATIVE_PATH target /${SUITE_HACK_DIR} /${SUITE_PROGRAM_DIR}/${program})
   file(CREATE_LINK ${target} ${out}/${program} SYMBOLIC)
   add_custom_command(
     OUTPUT ${out}/${program}.xml ${out}/${program}.desktop

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "host/paths.h"
+#include "host/say.h"
+
 namespace host {
 
 std::unique_ptr<KeyFile> KeyFile::open(const std::string& path, std::string& error) {
@@ -110,6 +113,73 @@ std::string KeyFile::fault() const {
     return path_ + ":" + std::to_string(e->line) + ":" + std::to_string(e->column) + ": " +
            e->message;
   return {};
+}
+
+std::unique_ptr<KeyRecording> KeyRecording::open(const std::string& path, std::string& error) {
+  // Made here, or there before: only a file made here is removed when the
+  // run never begins. A link to a file not there yet makes its target.
+  const std::string target = linkTarget(path);
+  bool made = true;
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<KeyRecording>(new KeyRecording(fd, path, target, made));
+}
+
+KeyRecording::KeyRecording(int fd, std::string path, std::string target, bool made)
+    : fd_(fd), path_(std::move(path)), target_(std::move(target)), made_(made) {
+  struct stat status {};
+  file_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+KeyRecording::~KeyRecording() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!begun_ && made_) ::unlink(target_.c_str());
+}
+
+void KeyRecording::begin() {
+  begun_ = true;
+  if (file_ && ftruncate(fd_, 0) != 0) fail(errno);
+}
+
+void KeyRecording::fail(int error) {
+  if (failure_.empty()) failure_ = path_ + ": " + std::strerror(error ? error : EIO);
+}
+
+void KeyRecording::write(std::string_view piece) {
+  if (!failure_.empty() || fd_ < 0) return;
+  const PipeSignalHeld quiet;
+  size_t done = 0;
+  while (done < piece.size()) {
+    const ssize_t n = ::write(fd_, piece.data() + done, piece.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      fail(n < 0 ? errno : ENOSPC);
+      // The piece's first bytes went in: they are taken back, so that the
+      // file ends on its last whole key. A pipe takes a short piece whole
+      // or not at all.
+      if (done > 0 && file_ && ftruncate(fd_, whole_) != 0) fail(errno);
+      return;
+    }
+  }
+  whole_ += static_cast<off_t>(done);
+}
+
+bool KeyRecording::close(std::string& error) {
+  if (fd_ >= 0 && ::close(fd_) != 0) fail(errno);
+  fd_ = -1;
+  if (failure_.empty()) return true;
+  error = failure_;
+  return false;
 }
 
 }  // namespace host

@@ -7,11 +7,19 @@
 
 namespace host {
 
-// The entry `symbol` of the module `file` (say "suite-png.so"): from
-// ../lib/suite beside the program (an install, and the build, which lays its
-// modules out the same way), else from the folder the build left it in.
-// Null when it cannot be loaded, and `error` says so: "WHAT cannot be
-// loaded: " and the reason. A module once loaded stays.
+// The folder the modules are loaded from: the program's own folder's
+// parent, then SUITE_MODULE_DIR (lib/pcsuite/modules), as the install lays
+// them out and the build does too. Never anywhere else: a program keeps no
+// path of the machine it was built on. "" with `error` when the program's
+// own place is unknown.
+std::string moduleFolder(std::string& error);
+
+// The entry `symbol` of the module `file` (say "suite-png.so") from that
+// folder. The file is looked at before it is loaded (a file cut short would
+// crash the loader). Null when it cannot be loaded, and `error` says so:
+// "WHAT cannot be loaded: " and the reason, the loader's own where it
+// refused (a library the module needs that is missing). A module once
+// loaded stays.
 void* moduleEntry(const char* file, const char* symbol, const char* what, std::string& error);
 
 }  // namespace host

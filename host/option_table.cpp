@@ -13,22 +13,20 @@
 #include <string_view>
 
 #include "console/numeric.h"
+#include "host/paths.h"
 
 namespace host {
 
 namespace {
 
+// Numbers are decimal, the whole text and nothing else (no blanks, no 0x),
+// by the rule key scripts follow too (console/numeric.h).
 bool readWhole(const std::string& text, long long& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && stop == end;
+  return pc::readWholeDecimal(text, value);
 }
 
 bool readReal(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* stop = nullptr;
-  value = std::strtod(text.c_str(), &stop);
-  return stop == text.c_str() + text.size() && std::isfinite(value);
+  return pc::readDecimal(text, value);
 }
 
 std::string refusal(const std::string& wanted, const std::string& text) {
@@ -48,10 +46,12 @@ std::string unwritable(const std::string& path) {
     return {};
   }
   // Not there yet (ENOENT) is the usual case; a loop of links, a file used
-  // as a folder or a folder that cannot be searched say so.
+  // as a folder or a folder that cannot be searched say so. A link to a
+  // file not there yet is written through: its target's folder must exist.
   if (errno != ENOENT) return std::strerror(errno);
-  const size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string target = linkTarget(path);
+  const size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
   if (folder.empty()) folder = "/";
   if (stat(folder.c_str(), &status) != 0) return "the folder " + folder + " does not exist";
   if (!S_ISDIR(status.st_mode)) return folder + " is not a folder";

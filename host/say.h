@@ -15,4 +15,22 @@ void say(std::string_view program, std::string_view message);
 // why.
 bool writeStandardOutput(std::string_view text, std::string& error);
 
+// While one lives, a write into a pipe that nobody reads any more (a
+// recording into `head`, a dump into a closed pipe) fails with EPIPE instead
+// of ending the process with SIGPIPE, so that the run's other results are
+// still written and the failure is said. A SIGPIPE sent by another process
+// meanwhile is still delivered, once it ends. Native builds only; the
+// browser has no signals.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld();
+  ~PipeSignalHeld();
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  bool pendingBefore_ = false;
+  bool held_ = false;
+};
+
 }  // namespace host

@@ -24,22 +24,31 @@ bool canWritePng() {
 #endif
 }
 
+namespace {
+using WritePng = bool (*)(const std::string&, int, int, const std::vector<uint8_t>&, std::string&);
+
+WritePng pngWriter(std::string& error) {
+#if SUITE_HAS_PNG
+  static WritePng write = nullptr;
+  if (!write)
+    write = reinterpret_cast<WritePng>(
+        moduleEntry("suite-png.so", "suiteWritePng", "the PNG writer", error));
+  return write;
+#else
+  error = "this build writes no PNG files";
+  return nullptr;
+#endif
+}
+}  // namespace
+
+bool pngWriterReady(std::string& error) {
+  return pngWriter(error) != nullptr;
+}
+
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
               std::string& error) {
-#if SUITE_HAS_PNG
-  using Write = bool (*)(const std::string&, int, int, const std::vector<uint8_t>&, std::string&);
-  static Write write = nullptr;
-  if (!write) {
-    write = reinterpret_cast<Write>(
-        moduleEntry("suite-png.so", "suiteWritePng", "the PNG writer", error));
-    if (!write) return false;
-  }
-  return write(path, width, height, rgb, error);
-#else
-  (void)path, (void)width, (void)height, (void)rgb;
-  error = "this build writes no PNG files";
-  return false;
-#endif
+  const WritePng write = pngWriter(error);
+  return write && write(path, width, height, rgb, error);
 }
 
 namespace {

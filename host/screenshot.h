@@ -12,6 +12,9 @@ namespace host {
 // Whether this build writes PNG files at all (the browser's does not).
 bool canWritePng();
 
+// Loads the PNG module now, so that a run that will need it is refused
+// before it begins when it cannot be loaded; false, with the reason.
+bool pngWriterReady(std::string& error);
 // Writes 8-bit RGB rows (width * 3 bytes each) as a PNG file, through the
 // PNG module, loaded the first time: a run without a screenshot does not
 // load libpng.

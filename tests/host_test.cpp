@@ -260,6 +260,58 @@ TEST(Host, NumbersThatAreNotNumbersAreRefused) {
   }
 }
 
+// Every number a user gives is decimal, the whole value and nothing else:
+// the options by the rule the key scripts follow (KeyScript.SeedDirective).
+TEST(Host, NumbersAreDecimalAndNothingElse) {
+  struct Case {
+    const char* program;
+    std::string option;
+    int status;
+  };
+  const Case cases[] = {
+      {"tarnhollow", "--seed=0x10", 2},  {"tarnhollow", "--seed= 5", 2},
+      {"tarnhollow", "--seed=5 ", 2},    {"tarnhollow", "--seed=+5", 2},
+      {"tarnhollow", "--seed=0x1p3", 2}, {"tarnhollow", "--seed=5e", 2},
+      {"glarebloom", "--time=0x10", 2},  {"glarebloom", "--time= 5", 2},
+      {"winglow", "--time=0x10", 2},     {"snowcells", "--passes=0x10", 2},
+      {"snowcells", "--passes= 5", 2},   {"snowcells", "--passes=+5", 2},
+      {"snowcells", "--passes=1e3", 2},  {"snowcells", "--scale=2 ", 2},
+      {"tarnhollow", "--seed=-5", 0},    {"tarnhollow", "--seed=1.5e3", 0},
+      {"tarnhollow", "--seed=.5", 0},    {"glarebloom", "--time=5.", 0},
+      {"snowcells", "--passes=007", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " '" + c.option + "'");
+    std::vector<std::string> args{"--display=headless", c.option};
+    if (std::string(c.program) != "tarnhollow" && c.option.find("--passes") == std::string::npos)
+      args.push_back(std::string(c.program) == "snowcells" ? "--passes=1" : "--frames=1");
+    const auto run = runProgram(c.program, args);
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    if (c.status == 2) {
+      const std::string name = c.option.substr(0, c.option.find('='));
+      const std::string value = c.option.substr(c.option.find('=') + 1);
+      EXPECT_NE(run.err.find(name + ": wants "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(", not '" + value + "'"), std::string::npos) << run.err;
+    }
+  }
+}
+
+// A dump through a link whose target's folder is missing fails before the
+// run, as a dump into a missing folder does.
+TEST(Host, ADumpThroughADanglingLinkIsCheckedWhereItLeads) {
+  const std::string link = testing_support::privateTempPath("dangling.dump");
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink("/nonexistent-folder/d.txt", link);
+  for (const char* option : {"--dump=", "--dump-text=", "--record=", "--screenshot="}) {
+    const auto run = runProgram("snowcells", {"--display=headless", "--passes=1", option + link});
+    EXPECT_EQ(run.exitStatus, 2) << option;
+    EXPECT_NE(
+        run.err.find(": cannot write " + link + ": the folder /nonexistent-folder does not exist"),
+        std::string::npos)
+        << run.err;
+  }
+}
+
 TEST(Host, AKeyScriptIsReadAsItIsUsed) {
   // An endless script of NULs is refused at its first byte, at once and
   // without reading on; a fault further on ends the run where it is read,

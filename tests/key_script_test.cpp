@@ -176,11 +176,25 @@ TEST(KeyScript, SeedDirective) {
     std::string_view fragment;
   };
   const Case cases[] = {
-      {"{Seed}", 1, "wants a number"},     {"{Seed x}", 1, "wants a number"},
-      {"{Seed nan}", 1, "wants a number"}, {"{Seed 1e999}", 1, "wants a number"},
-      {"{Seed 1 2}", 1, "wants a number"}, {"a{Seed 1}", 2, "before the first key"},
-      {"{Seed 1}{Seed 2}", 9, "twice"},    {"{Seedling}", 1, "unknown key name"},
+      {"{Seed}", 1, "wants a number"},
+      {"{Seed x}", 1, "wants a number"},
+      {"{Seed nan}", 1, "wants a number"},
+      {"{Seed 1e999}", 1, "wants a number"},
+      {"{Seed 1 2}", 1, "wants a number"},
+      {"a{Seed 1}", 2, "before the first key"},
+      {"{Seed 1}{Seed 2}", 9, "twice"},
+      {"{Seedling}", 1, "unknown key name"},
       {"{Scan 256}", 1, "scan code"},
+      // Numbers are decimal, as on the command line: no 0x, no sign but a
+      // minus, no blanks around them; a scan code is a whole number.
+      {"{Seed 0x10}", 1, "wants a number"},
+      {"{Seed +5}", 1, "wants a number"},
+      {"{Seed 5 }", 1, "wants a number"},
+      {"{Seed  5}", 1, "wants a number"},
+      {"{Scan 1e1}", 1, "scan code"},
+      {"{Scan 10.0}", 1, "scan code"},
+      {"{Scan 0x10}", 1, "scan code"},
+      {"{Scan +10}", 1, "scan code"},
   };
   for (const Case& c : cases) {
     pc::parseKeyScript(c.text, error);

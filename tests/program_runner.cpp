@@ -23,7 +23,8 @@ std::string programPath(const std::string& program) {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workingDirectory,
-                      const std::vector<std::string>& environment) {
+                      const std::vector<std::string>& environment,
+                      const std::function<void()>& inChild) {
   const std::string path = programPath(program);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -44,6 +45,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    if (inChild) inChild();
     execv(path.c_str(), argv.data());
     _exit(127);
   }
@@ -79,6 +81,20 @@ std::string privateTempPath(const std::string& name) {
   fs::path dir = fs::temp_directory_path() / ("suite-test-" + std::to_string(getpid()));
   fs::create_directories(dir);
   return (dir / name).string();
+}
+
+std::thread readThenLeave(const std::string& path, size_t bytes) {
+  return std::thread([path, bytes] {
+    const int fd = open(path.c_str(), O_RDONLY);
+    // The pipe holds a page at most, so that a writer of more than that
+    // finds it broken however soon it writes.
+    fcntl(fd, F_SETPIPE_SZ, 4096);
+    std::string taken(bytes, '\0');
+    size_t got = 0;
+    for (ssize_t n = 1; got < bytes && n > 0; got += n > 0 ? static_cast<size_t>(n) : 0)
+      n = read(fd, taken.data() + got, bytes - got);
+    close(fd);
+  });
 }
 
 std::string writeTempFile(const std::string& name, const std::string& text) {

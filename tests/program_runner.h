@@ -2,7 +2,9 @@
 // wrote and how it ended: the base of the whole-program tests.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -17,14 +19,23 @@ struct ProgramRun {
 // `program` is a target name ("snowcells"); it is looked up in the build tree.
 std::string programPath(const std::string& program);
 // The child runs without DISPLAY and WAYLAND_DISPLAY; `environment` holds
-// NAME=VALUE settings made after that.
+// NAME=VALUE settings made after that. `inChild`, if any, runs in the child
+// just before the program starts (a limit, a signal ignored, another
+// standard output).
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workingDirectory = {},
-                      const std::vector<std::string>& environment = {});
+                      const std::vector<std::string>& environment = {},
+                      const std::function<void()>& inChild = {});
 
 // A path in a folder of this test process's own, so that test runs side by
 // side (other builds, other checkouts) never share a file.
 std::string privateTempPath(const std::string& name);
+
+// A reader of the named pipe `path` that takes the first `bytes` written
+// into it and goes away, as `head -c` would. The pipe holds a page at most,
+// so that a writer of more than that finds it broken however fast it is.
+// Join the thread once the writer is done.
+std::thread readThenLeave(const std::string& path, size_t bytes);
 
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);

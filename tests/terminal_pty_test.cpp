@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -506,6 +507,36 @@ TEST(TerminalPty, AGamePlayedAndRecordedReplaysToTheSameScreen) {
   EXPECT_EQ(replay.out, fileText(played));
   std::remove(record.c_str());
   std::remove(played.c_str());
+}
+
+// The terminal takes SIGPIPE for its own restore; a recording into a pipe
+// whose reader goes is still a failed write: the run ends with status 2, the
+// terminal restored and the dump written.
+TEST(TerminalPty, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
+  // The hero's record, then keys it ignores: more than the pipe holds,
+  // in few keys.
+  std::string script = "{Seed 9}Bob{Enter}H";
+  for (int i = 0; i < 600; ++i) script += "{PageDown}";
+  const std::string keys = testing_support::writeTempFile("broken_pipe.keys", script);
+  const std::string fifo = testing_support::privateTempPath("terminal_record.pipe");
+  const std::string dump = testing_support::privateTempPath("broken_pipe.dump");
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader = testing_support::readThenLeave(fifo, 20);
+  PtyRun run(testing_support::programPath("tarnhollow"),
+             {"--display=terminal", "--keys=" + keys, "--record=" + fifo, "--dump=" + dump},
+             kRoomy);
+  const int status = run.finish(20s);
+  reader.join();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_TRUE(leftTerminalClean(run.output));
+  EXPECT_NE(run.output.find("cannot write the recording " + fifo + ": Broken pipe"),
+            std::string::npos);
+  EXPECT_EQ(fileText(dump).rfind("screen mode=13", 0), 0u) << "no dump";
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
 }
 
 TEST(TerminalPty, APacedScriptStillAnswersCtrlC) {

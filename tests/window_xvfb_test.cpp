@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -146,6 +149,31 @@ TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
   EXPECT_EQ(exitWithin(pid, 700ms), -1);
   xdotool("mousemove --window " + window + " 100 100 click 1");
   EXPECT_EQ(exitWithin(pid, kEndLimit), 0);
+}
+
+// A recording into a pipe whose reader goes is a failed write, in a window
+// as elsewhere: status 2 and the dump written, never the end by SIGPIPE.
+TEST_F(WindowOnX, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
+  // The hero's record, then keys it ignores: more than the pipe holds,
+  // in few keys.
+  std::string script = "{Seed 9}Bob{Enter}H";
+  for (int i = 0; i < 600; ++i) script += "{PageDown}";
+  const std::string keys = testing_support::writeTempFile("window_pipe.keys", script);
+  const std::string fifo = testing_support::privateTempPath("window_record.pipe");
+  const std::string dump = testing_support::privateTempPath("window_pipe.dump");
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader = testing_support::readThenLeave(fifo, 20);
+  const pid_t pid = run("tarnhollow", {"--display=window", "--scale=1", "--keys=" + keys,
+                                       "--record=" + fifo, "--dump=" + dump});
+  EXPECT_EQ(exitWithin(pid, kEndLimit), 2);
+  reader.join();
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("screen mode=13", 0), 0u) << "no dump";
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
 }
 
 // Nobody to wait for, or nothing left unread: the window closes at once.

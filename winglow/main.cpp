@@ -41,6 +41,7 @@ FlareSprites sprites;
 
 bool WriteScreenshot(const std::string& path) {
   if (path.empty()) return true;
+  const host::PipeSignalHeld quiet;  // a pipe nobody reads is a failed write
   std::string error;
   if (!host::writePng(path, kScreenWidth, kScreenHeight, CaptureScreenRgb(screenBuffer), error)) {
     host::say("winglow", "cannot write the screenshot: " + error);
@@ -71,6 +72,11 @@ int RunWinglow(int argc, char** argv) {
                         "the output's pixel layout, tried first");
   if (auto status = commandLine.parse(argc, argv)) return *status;
   const host::RunOptions& options = commandLine.options();
+  // A screenshot that could not be written is found before the flare runs.
+  if (std::string error; !options.screenshotFile.empty() && !host::pngWriterReady(error)) {
+    host::say("winglow", "cannot write the screenshot: " + error);
+    return host::kExitUsage;
+  }
 
   if (const std::string refusal = host::saverRefusal(options); !refusal.empty()) {
     host::say("winglow", refusal);
