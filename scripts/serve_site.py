@@ -3,6 +3,7 @@
 gzip for the text and the WebAssembly (about a third of the bytes).
     serve_site.py FOLDER PORT"""
 
+import email.utils
 import functools
 import gzip
 import http.server
@@ -26,6 +27,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not wants or os.path.splitext(path)[1] not in COMPRESSED or not os.path.isfile(path):
             return super().send_head()
         stamp = os.stat(path).st_mtime_ns
+        # A copy the browser has is still good if the file has not changed
+        # since (as the plain server answers for the files it does not pack).
+        modified = self.date_time_string(stamp // 1_000_000_000)
+        since = self.headers.get("If-Modified-Since")
+        if since and "If-None-Match" not in self.headers:
+            try:
+                fresh = (email.utils.parsedate_to_datetime(since).timestamp() >=
+                         stamp // 1_000_000_000)
+            except (TypeError, ValueError, IndexError, OverflowError):
+                fresh = False
+            if fresh:
+                self.send_response(304)
+                self.send_header("Last-Modified", modified)
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                return None
         kept = self.packed.get(path)
         if kept is None or kept[0] != stamp:
             with open(path, "rb") as f:
@@ -35,6 +52,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(kept[1])))
+        self.send_header("Last-Modified", modified)
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return _Bytes(kept[1])

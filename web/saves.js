@@ -110,8 +110,10 @@ const Saves = (() => {
   }
 
   // Mounts the folder on a module about to run and makes it its working
-  // folder; `failed` hears of a file the storage would not take.
-  function mount(module, failed) {
+  // folder, filled from `stored` (a readAll the page started earlier) or
+  // from the storage now (before the game starts if `waitForFolder`);
+  // `failed` hears of a file the storage would not take.
+  function mount(module, stored, waitForFolder, failed) {
     const FS = module.FS;
     const MEMFS = FS.filesystems.MEMFS;
     // What this tab last read from or wrote to the storage: name -> the
@@ -137,8 +139,8 @@ const Saves = (() => {
     };
 
     // The folder becomes what the storage holds.
-    const refresh = async () => {
-      const stored = await readAll();
+    const refresh = async (early) => {
+      const stored = await (early || readAll());
       for (const name of localFiles().keys()) {
         if (!stored.has(name)) FS.unlink(key(name));
       }
@@ -176,13 +178,17 @@ const Saves = (() => {
     FS.mkdir(FOLDER);
     FS.mount(type, {}, FOLDER);
     FS.chdir(FOLDER);
-    module.addRunDependency('saves');
-    refresh().then(() => module.removeRunDependency('saves'), (error) => {
-      failed(error);
-      module.removeRunDependency('saves');
-    });
+    const filled = refresh(stored).catch(failed);
+    // The game looks at its folder only for a key, and each key the page
+    // hands it waits for the folder (below): the game starts while the
+    // folder is filled. A key script's keys do not wait, so with one the
+    // game starts once it is filled.
+    if (waitForFolder) {
+      module.addRunDependency('saves');
+      filled.then(() => module.removeRunDependency('saves'));
+    }
     // The page's keyboard asks for this before each key reaches the game.
-    module.suiteBeforeInput = () => refresh().catch(failed);
+    module.suiteBeforeInput = () => filled.then(refresh).catch(failed);
   }
 
   // The game's own checks, from an instance of its module that never runs
@@ -236,5 +242,5 @@ const Saves = (() => {
     return name;
   }
 
-  return { list, read, remove, mount, bringIn };
+  return { list, read, readAll, remove, mount, bringIn };
 })();

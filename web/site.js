@@ -214,17 +214,7 @@ function play(program, args, query, shared) {
   }
 
   // The picture's scale follows the room it has and the picture's size.
-  const fit = () => {
-    // When the first picture came, for whoever measures the start.
-    if (canvas.width && !document.body.dataset.firstPicture) {
-      document.body.dataset.firstPicture = 'soon';
-      // The frame that shows it.
-      requestAnimationFrame(() => {
-        document.body.dataset.firstPicture = String(Math.round(performance.now()));
-      });
-    }
-    fitPicture(canvas, screen);
-  };
+  const fit = () => fitPicture(canvas, screen);
   new ResizeObserver(fit).observe(screen);
   new MutationObserver(fit).observe(canvas, { attributes: true,
                                                attributeFilter: ['width', 'height'] });
@@ -348,6 +338,10 @@ function play(program, args, query, shared) {
     }
   });
 
+  // The storage is read while the module loads; a later run reads it anew.
+  let firstRead = program.saves ? Saves.readAll() : null;
+  // Its failure is told when the folder is mounted.
+  if (firstRead) firstRead.catch(() => {});
   let runs = 0;
   const start = () => {
     again = null;
@@ -386,11 +380,18 @@ function play(program, args, query, shared) {
       preRun: [(module) => {
         if (keys !== null) module.FS.writeFile('/keys.txt', keys);
         if (program.saves) {
-          Saves.mount(module, (error) => {
+          Saves.mount(module, firstRead, keys !== null, (error) => {
             message.textContent = 'The browser did not keep a save: ' + error;
           });
         }
       }],
+      // The time of the animation frame that showed the first picture,
+      // for whoever measures the start.
+      suitePainted: () => {
+        if (!document.body.dataset.firstPicture) {
+          document.body.dataset.firstPicture = String(performance.now());
+        }
+      },
       print: (text) => console.log(text),
       printErr: (text) => {
         said.push(text);
@@ -415,12 +416,32 @@ function play(program, args, query, shared) {
       },
       onAbort: (what) => end('The program stopped (' + what + '). Press any key to start again'),
     };
+    // The module compiled while the page parsed (index.html), instantiated
+    // afresh for each run.
+    const early = window.suiteEarly && window.suiteEarly.module === program.module
+      ? window.suiteEarly : null;
+    if (early) {
+      module.instantiateWasm = (imports, receive) => {
+        early.compiled.then(async (compiled) => {
+          if (compiled) {
+            receive(await WebAssembly.instantiate(compiled, imports), compiled);
+          } else {
+            const made = await WebAssembly.instantiateStreaming(
+              fetch(program.module + '.wasm'), imports);
+            receive(made.instance, made.module);
+          }
+        }).catch((error) => end('The program could not be loaded (' + error.message +
+                                '). Press any key to start again'));
+        return {};
+      };
+    }
     window.suiteModule = module;
     // The module's own promise ends with the program's exit status, which
     // is no failure: onExit has told the page already.
     const started = window['start_' + program.module](module);
     if (started && started.catch) started.catch(() => {});
     document.body.dataset.runs = String(runs);
+    firstRead = null;
     // A shared run is replayed once, in the first run.
     if (replay && runs === 1) {
       if (replay.keys) {
@@ -433,7 +454,10 @@ function play(program, args, query, shared) {
     }
   };
   setState('loading');
-  loadScript(program.module + '.js').then(start, (error) => {
+  const script = window.suiteEarly && window.suiteEarly.module === program.module
+    ? window.suiteEarly.loaded.catch(() => loadScript(program.module + '.js'))
+    : loadScript(program.module + '.js');
+  script.then(start, (error) => {
     message.textContent = error.message;
     setState('ended');
   });

@@ -29,7 +29,8 @@ self.addEventListener('fetch', (event) => {
     const cache = await caches.open(CACHE);
     try {
       const response = await fetch(request);
-      if (response.ok) await cache.put(request, response.clone());
+      // The page has the answer at once; the copy is kept meanwhile.
+      if (response.ok) event.waitUntil(cache.put(request, response.clone()));
       return response;
     } catch (error) {
       // The page's query (?program=...) picks a program, not another file.

@@ -110,6 +110,8 @@ EM_ASYNC_JS(void, canvas_yield, (), {
     channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(null);
   });
+  // Keys that came in the turn wait for the page as a woken wait's do.
+  if (Module.suiteEvents.length && Module.suiteBeforeInput) await Module.suiteBeforeInput();
 });
 
 // Sleeps until the browser's next animation frame (at most a second: a tab
@@ -154,6 +156,8 @@ EM_JS(void, canvas_paint, (const uint8_t* rgba, int width, int height, int first
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, p.rgba, p.width * p.height * 4);
     Module.suiteContext.putImageData(new ImageData(pixels, p.width, p.height), 0, 0, 0, p.first,
                                      p.width, p.end - p.first);
+    // Whoever measures the start is told of the frame that shows a picture.
+    if (Module.suitePainted) Module.suitePainted();
   });
 });
 

@@ -9,9 +9,16 @@ namespace pc::web {
 
 namespace {
 
-// A busy program gives the browser a turn at least this often, so that the
-// page keeps painting and takes the keys.
-constexpr double kYieldIntervalMs = 15;
+// The browser paints the canvas, and dispatches the keys typed meanwhile,
+// only in a turn of its own. A program that presents gives it one at least
+// this often: the turn is part of presenting, so the keys that come in it
+// come while the display presents, and are kept for the program's reads
+// (console/type_ahead.h) however slowly the page computes.
+constexpr double kPresentTurnMs = 15;
+// A program that computes without presenting (nothing new to see) still
+// gives the browser a turn this often, so the page stays alive; keys that
+// come then came while the program computed, as on the PC.
+constexpr double kComputeTurnMs = 100;
 
 }  // namespace
 
@@ -21,7 +28,9 @@ bool canvasAvailable() {
 
 CanvasDisplay::CanvasDisplay(bool flicker) : flicker_(flicker) {
   web_canvas::listen();
-  lastYield_ = emscripten_get_now();
+  // The first present gives the browser its turn at once, so the first
+  // picture is shown at the next frame, before the program goes on.
+  lastYield_ = emscripten_get_now() - kPresentTurnMs;
 }
 
 CanvasDisplay::~CanvasDisplay() {
@@ -33,6 +42,11 @@ CanvasDisplay::~CanvasDisplay() {
 // just before the browser gets the turn: a flare that is black every other
 // frame then shows steady instead of beating against the display.
 void CanvasDisplay::present(const ScreenModel& screen) {
+  show(screen);
+  giveTurn(kPresentTurnMs);
+}
+
+void CanvasDisplay::show(const ScreenModel& screen) {
   const RowSpan rows = picture_.update(screen);
   if (!flicker_ && screen.mode == 13 && screen.framePainted) {
     // A frame presented again is no new frame.
@@ -47,6 +61,13 @@ void CanvasDisplay::present(const ScreenModel& screen) {
   }
   if (rows.empty()) return;
   paint(picture_.pixels(), rows.first, rows.end);
+}
+
+void CanvasDisplay::giveTurn(double intervalMs) {
+  if (emscripten_get_now() - lastYield_ < intervalMs) return;
+  paintBlend();
+  web_canvas::yieldToBrowser();
+  lastYield_ = emscripten_get_now();
 }
 
 void CanvasDisplay::paint(const std::vector<uint32_t>& pixels, int first, int end) {
@@ -78,7 +99,7 @@ void CanvasDisplay::paintBlend() {
 }
 
 void CanvasDisplay::finish(const ScreenModel& screen) {
-  present(screen);
+  show(screen);
   paintBlend();
 }
 
@@ -104,16 +125,14 @@ bool CanvasDisplay::deliver(InputSink& sink) {
 void CanvasDisplay::waitEvents(InputSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
   if (deliver(sink)) return;
   if (timeout && *timeout <= std::chrono::nanoseconds::zero()) {
-    if (emscripten_get_now() - lastYield_ < kYieldIntervalMs) return;
-    paintBlend();
-    web_canvas::yieldToBrowser();
+    giveTurn(kComputeTurnMs);
   } else {
     paintBlend();
     std::optional<double> ms;
     if (timeout) ms = std::chrono::duration<double, std::milli>(*timeout).count();
     web_canvas::waitForKeyPress(ms);
+    lastYield_ = emscripten_get_now();
   }
-  lastYield_ = emscripten_get_now();
   deliver(sink);
 }
 

@@ -29,6 +29,10 @@ class CanvasDisplay final : public BackEnd {
   // Paints rows [first, end) of `pixels` (the picture's or the blend's), or
   // all of it with the key list over it while that is shown.
   void paint(const std::vector<uint32_t>& pixels, int first, int end);
+  // Puts the screen on the canvas at the browser's next turn.
+  void show(const ScreenModel& screen);
+  // Gives the browser a turn if it had none for `intervalMs`.
+  void giveTurn(double intervalMs);
   // Hands every key press the page has queued to the sink; true when there
   // was one that meant something.
   bool deliver(InputSink& sink);

@@ -239,6 +239,39 @@ class Page(unittest.TestCase):
                 time.sleep(0.3)
                 self.assertEqual(self.browser.tab.errors, [])
 
+    def test_every_load_finds_every_file_and_starts_its_module_early(self):
+        # The page as each kind of visitor opens it: the list, each module's
+        # programs, a refused query. Nothing the browser asks for is
+        # missing, the icon the page links (so that no browser guesses at
+        # /favicon.ico) included, and the program's module is fetched once,
+        # from the page's head, and is the one the program runs in.
+        tab = self.browser.tab
+        tab.page("Network.enable")
+        tab.page("Network.setCacheDisabled", cacheDisabled=True)
+        try:
+            for query, module in (("", None), ("?program=tarnhollow&seed=7", "tarnhollow"),
+                                  ("?program=snowcells", "effects"),
+                                  ("?program=glarebloom", "glarebloom"),
+                                  ("?program=winglow", "winglow"),
+                                  ("?program=nosuch", None)):
+                with self.subTest(query=query):
+                    del tab.responses[:]
+                    tab.open(query)
+                    if module:
+                        tab.wait_for("document.body.dataset.state === 'running' && "
+                                     "document.getElementById('canvas').width > 0")
+                    time.sleep(0.3)
+                    self.assertEqual(tab.evaluate("window.suiteEarly && window.suiteEarly.module"),
+                                     module)
+                    names = [url.split("?")[0].rsplit("/", 1)[1] for url, _ in tab.responses]
+                    self.assertEqual([r for r in tab.responses if r[1] >= 400], [])
+                    self.assertIn("favicon.svg", names)
+                    if module:
+                        self.assertEqual(names.count(module + ".wasm"), 1, names)
+        finally:
+            tab.page("Network.setCacheDisabled", cacheDisabled=False)
+            tab.page("Network.disable")
+
     def test_the_site_installs_and_plays_offline(self):
         self.browser.open("")
         manifest = self.browser.page("Page.getAppManifest")

@@ -10,11 +10,16 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
 import websockets
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts"))
+import serve_site  # noqa: E402  (the server scripts/web runs)
 
 CHROMIUM = os.environ.get("SUITE_CHROMIUM", "/usr/bin/chromium")
 
@@ -44,10 +49,7 @@ PLAIN_PAGE = (b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
               b'</script></body></html>')
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
+class QuietHandler(serve_site.Handler):
     def do_GET(self):
         if self.path != "/plain.html":
             super().do_GET()
@@ -60,7 +62,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def serve(site):
-    """The site on a free port of 127.0.0.1, in a thread of this process."""
+    """The site on a free port of 127.0.0.1, in a thread of this process,
+    served as scripts/web serves it."""
     handler = functools.partial(QuietHandler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -68,14 +71,15 @@ def serve(site):
 
 
 class Browser:
-    def __init__(self, site):
+    def __init__(self, site, flags=()):
+        """`flags`: more of chromium's command line."""
         self.server = serve(site)
         self.origin = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="suite-chromium-")
         args = [CHROMIUM, "--headless=new", "--disable-gpu", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-first-run",
                 "--no-default-browser-check", "--remote-debugging-port=0",
-                "--user-data-dir=" + self.profile, "--window-size=1024,768", "about:blank"]
+                "--user-data-dir=" + self.profile, "--window-size=1024,768"] + list(flags) + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -139,6 +143,12 @@ class Browser:
         """Dialogs the page opens are written down; the question before
         leaving a page ("beforeunload") is answered "leave" unless the tab
         wants to answer itself."""
+        if message["method"] == "Network.responseReceived":
+            for tab in self.tabs:
+                if tab.session == message.get("sessionId"):
+                    response = message["params"]["response"]
+                    tab.responses.append((response["url"], response["status"]))
+            return
         if message["method"] in ("Runtime.exceptionThrown", "Log.entryAdded"):
             for tab in self.tabs:
                 if tab.session == message.get("sessionId"):
@@ -211,6 +221,9 @@ class Tab:
         # Uncaught exceptions and the browser's own errors (a missing file).
         self.errors = []
         self.stacks = []
+        # The address and status of each answer the page had, once the
+        # Network domain is enabled.
+        self.responses = []
         target = browser.call("Target.createTarget", url="about:blank")["targetId"]
         self.target = target
         self.session = browser.call("Target.attachToTarget", targetId=target,
@@ -274,7 +287,9 @@ class Tab:
         self.wait_for("document.readyState === 'complete' && location.search === %s && "
                       "!!document.body && !!document.body.dataset.state" % json.dumps(query))
 
-    def press(self, key, ctrl=False):
+    @staticmethod
+    def key_event(key, ctrl=False):
+        """The DevTools key event of a key by its key script name."""
         if key in NAMED_KEYS:
             name, code, key_code, text = NAMED_KEYS[key]
         else:
@@ -285,13 +300,42 @@ class Tab:
                  "modifiers": 2 if ctrl else 0}
         if text and not ctrl:
             event["text"] = text
+        return event
+
+    def press(self, key, ctrl=False):
+        event = self.key_event(key, ctrl)
         self.page("Input.dispatchKeyEvent", type="keyDown", **event)
         self.page("Input.dispatchKeyEvent", type="keyUp", **event)
 
-    def type(self, script):
-        """Presses the keys of a key script's text ({Enter}, {Right}, ...)."""
-        for token in re.findall(r"\{[A-Za-z0-9]+\}|.", script, re.S):
-            self.press(token[1:-1] if len(token) > 2 and token[0] == "{" else token)
+    @staticmethod
+    def keys_of(script):
+        """The key names of a key script's text ({Enter}, {Right}, ...)."""
+        return [token[1:-1] if len(token) > 2 and token[0] == "{" else token
+                for token in re.findall(r"\{[A-Za-z0-9]+\}|.", script, re.S)]
+
+    def type(self, script, gap=0):
+        """Presses the keys of a key script's text, `gap` seconds apart."""
+        for key in self.keys_of(script):
+            self.press(key)
+            if gap:
+                time.sleep(gap)
+
+    def type_at_once(self, script):
+        """The keys of a key script's text, all sent before the browser
+        answers for the first: as fast as a browser can take keys."""
+        events = []
+        for key in self.keys_of(script):
+            event = self.key_event(key)
+            events += [dict(event, type="keyDown"), dict(event, type="keyUp")]
+
+        async def send_all():
+            await asyncio.gather(*[self.browser.send("Input.dispatchKeyEvent", event,
+                                                     self.session) for event in events])
+        self.browser.run(send_all())
+
+    def slow_down(self, rate):
+        """The page's processor `rate` times slower (1: as it is)."""
+        self.page("Emulation.setCPUThrottlingRate", rate=rate)
 
     def canvas_pixels(self):
         """The canvas as RGBA bytes, with its width and height."""

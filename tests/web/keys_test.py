@@ -92,6 +92,35 @@ class Keys(unittest.TestCase, pages.PageChecks):
         self.same_picture(self.play(tab, "{Right} "),
                           self.native_picture(runs.GAME_START + "{Right} "))
 
+    def test_keys_typed_in_a_burst_are_all_taken(self):
+        # A name corrected and the hero walked, typed without waiting for the
+        # game: all at once, and at a typist's pace on a page slowed down so
+        # that the game computes and presents between the keys (the keys
+        # then come while the page paints). Each in a browser of its own,
+        # whose first run of the module is the slowest. Every key is taken,
+        # as from a key script and in the native window.
+        script = "Bobby{Backspace}{Backspace}{Enter}" + runs.repeat("{Right} {Left} ", 6)
+        want = self.native_picture(script)
+        for rate, gap in ((1, None), (20, 0.01), (20, 0.03)):
+            with self.subTest(rate=rate, gap=gap):
+                browser = devtools.Browser(pages.SITE)
+                try:
+                    tab = browser.tab
+                    self.open_game(tab, 7)
+                    tab.slow_down(rate)
+                    if gap is None:
+                        tab.type_at_once(script)
+                    else:
+                        tab.type(script, gap)
+                    self.settled(tab)
+                    tab.slow_down(1)
+                    recording = tab.evaluate(
+                        "window.suiteModule.FS.readFile('/record.txt', {encoding: 'utf8'})")
+                    self.assertEqual("".join(recording.splitlines()[1:]), script)
+                    self.same_picture(tab.canvas_pixels(), want)
+                finally:
+                    browser.close()
+
     def test_leaving_a_game_asks_first(self):
         tab = self.game()
         self.play(tab, runs.GAME_START)
