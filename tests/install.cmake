@@ -8,4 +8,8 @@ if(SUITE_DESKTOP)
   add_test(NAME Install.PackageIsLintianClean
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lintian_test.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(Install.PackageIsLintianClean PROPERTIES SKIP_RETURN_CODE 77)
+  # Both install this build (cpack installs it too), and an install writes
+  # into the build folder: one at a time.
+  set_tests_properties(Install.ProgramsManPagesEntriesIconsAndPackage Install.PackageIsLintianClean
+                       PROPERTIES RESOURCE_LOCK suite_install)
 endif()
