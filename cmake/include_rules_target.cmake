@@ -3,8 +3,8 @@
 # before the console core and the SDL video set-up are compiled, so a wrong
 # include fails the build with the rule it breaks.
 file(GLOB_RECURSE suite_layer_files CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/console/* ${PROJECT_SOURCE_DIR}/host/* ${PROJECT_SOURCE_DIR}/sdl_video/*
-     ${PROJECT_SOURCE_DIR}/web_canvas/*
+     ${PROJECT_SOURCE_DIR}/console/* ${PROJECT_SOURCE_DIR}/host/* ${PROJECT_SOURCE_DIR}/platform/sdl_video/*
+     ${PROJECT_SOURCE_DIR}/platform/web_canvas/*
      ${PROJECT_SOURCE_DIR}/game/* ${PROJECT_SOURCE_DIR}/effects/* ${PROJECT_SOURCE_DIR}/flare/*
      ${PROJECT_SOURCE_DIR}/winglow/*)
 list(FILTER suite_layer_files INCLUDE REGEX "\\.(h|hpp|cpp|cc)$")

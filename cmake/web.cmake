@@ -10,7 +10,7 @@
 #
 # Asyncify rewrites every function that may be on the stack while the
 # browser has its turn, and it counts every call through a pointer or under
-# an exception handler as one that may get there. web/asyncify_remove.txt
+# an exception handler as one that may get there. page/asyncify_remove.txt
 # names what never is on the stack then: the command line's parsing (done
 # before the program starts); the standard library's strings and
 # exceptions, and the C library's formatting and buffered writes (which call
@@ -18,7 +18,7 @@
 # and the console's break and error, which end the run.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-                 -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt
+                 -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/page/asyncify_remove.txt
                  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
 # The linker's JavaScript optimiser needs acorn, which Debian keeps in its
@@ -56,8 +56,8 @@ function(suite_web_program target output)
   set_target_properties(${target}_node PROPERTIES OUTPUT_NAME ${output} SUFFIX ".js"
                                                   RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_NODE})
   target_link_options(${target}_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1
-                      --js-library=${PROJECT_SOURCE_DIR}/web/node_fsync.js)
-  set_property(TARGET ${target}_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_fsync.js
-                                                        ${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/asyncify_remove.txt)
+                      --js-library=${PROJECT_SOURCE_DIR}/page/node_fsync.js)
+  set_property(TARGET ${target}_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/page/node_fsync.js
+                                                        ${PROJECT_SOURCE_DIR}/page/asyncify_remove.txt)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/page/asyncify_remove.txt)
 endfunction()

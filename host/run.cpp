@@ -26,7 +26,7 @@
 #include "host/module.h"
 #endif
 #if SUITE_HAS_WEB
-#include "console/web/canvas_display.h"
+#include "console/canvas/canvas_display.h"
 #endif
 #include "host/dump.h"
 #include "host/key_file.h"

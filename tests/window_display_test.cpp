@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "console/type_ahead.h"
 #include "console/window/sdl_display.h"
-#include "sdl_video/display_pace.h"
+#include "platform/sdl_video/display_pace.h"
 #include "tests/program_runner.h"
 #include "tests/sdl_events.h"
 

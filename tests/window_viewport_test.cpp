@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/window/viewport.h"
-#include "sdl_video/video_driver.h"
+#include "platform/sdl_video/video_driver.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/frame_blend.h"
-#include "web_canvas/canvas.h"
+#include "platform/web_canvas/canvas.h"
 #include "winglow/frame.h"
 
 namespace winglow {

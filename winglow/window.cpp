@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "sdl_video/display_pace.h"
-#include "sdl_video/foreign_window.h"
-#include "sdl_video/renderer.h"
-#include "sdl_video/video_driver.h"
+#include "platform/sdl_video/display_pace.h"
+#include "platform/sdl_video/foreign_window.h"
+#include "platform/sdl_video/renderer.h"
+#include "platform/sdl_video/video_driver.h"
 #include "winglow/rows.h"
 
 namespace winglow {

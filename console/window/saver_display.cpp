@@ -3,7 +3,7 @@
 // at that window's size and following it, and the user's input is the
 // screen saver's, not the program's.
 #include "console/window/sdl_display.h"
-#include "sdl_video/foreign_window.h"
+#include "platform/sdl_video/foreign_window.h"
 
 namespace pc::window {
 

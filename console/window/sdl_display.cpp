@@ -7,11 +7,11 @@
 
 #include "console/font.h"
 #include "console/window/events.h"
-#include "sdl_video/display_pace.h"
-#include "sdl_video/foreign_window.h"
-#include "sdl_video/renderer.h"
-#include "sdl_video/video_driver.h"
-#include "sdl_video/window_manager.h"
+#include "platform/sdl_video/display_pace.h"
+#include "platform/sdl_video/foreign_window.h"
+#include "platform/sdl_video/renderer.h"
+#include "platform/sdl_video/video_driver.h"
+#include "platform/sdl_video/window_manager.h"
 
 namespace pc::window {
 

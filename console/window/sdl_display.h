@@ -16,8 +16,8 @@
 #include "console/window/events.h"
 #include "console/window/viewport.h"
 #include "console/window/window_display.h"
-#include "sdl_video/display_pace.h"
-#include "sdl_video/event_wait.h"
+#include "platform/sdl_video/display_pace.h"
+#include "platform/sdl_video/event_wait.h"
 
 namespace pc::window {
 

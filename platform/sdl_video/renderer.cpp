@@ -1,4 +1,4 @@
-#include "sdl_video/renderer.h"
+#include "platform/sdl_video/renderer.h"
 
 #include <cstdlib>
 #include <cstring>

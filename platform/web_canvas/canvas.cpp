@@ -1,4 +1,4 @@
-#include "web_canvas/canvas.h"
+#include "platform/web_canvas/canvas.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "sdl_video/video_driver.h"
+#include "platform/sdl_video/video_driver.h"
 
 #include <SDL.h>
 

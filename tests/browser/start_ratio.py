@@ -5,7 +5,7 @@ one. Both note the time of the animation frame that shows them (the
 program's picture, not the page around it). A measurement, not one of the
 tests: the page does not yet start within LIMIT times the plain page (its
 first frame comes before the picture is ready, which then waits a frame):
-    SUITE_WEB_BUILD=build/web /usr/bin/python3 tests/web/start_ratio.py"""
+    SUITE_WEB_BUILD=build/web /usr/bin/python3 tests/browser/start_ratio.py"""
 
 import statistics
 import unittest

@@ -1,9 +1,9 @@
-#include "console/web/canvas_display.h"
+#include "console/canvas/canvas_display.h"
 
 #include <emscripten.h>
 
-#include "console/web/browser_keys.h"
-#include "web_canvas/canvas.h"
+#include "console/canvas/browser_keys.h"
+#include "platform/web_canvas/canvas.h"
 
 namespace pc::web {
 

@@ -1,4 +1,4 @@
-#include "sdl_video/foreign_window.h"
+#include "platform/sdl_video/foreign_window.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "sdl_video/window_manager.h"
+#include "platform/sdl_video/window_manager.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "sdl_video/event_wait.h"
+#include "platform/sdl_video/event_wait.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "console/web/browser_keys.h"
+#include "console/canvas/browser_keys.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "sdl_video/display_pace.h"
+#include "platform/sdl_video/display_pace.h"
 
 namespace sdl_video {
 
