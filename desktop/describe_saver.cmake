@@ -1,6 +1,6 @@
 # Writes a program's screen saver configuration (XScreenSaver's XML) and its
 # screen saver desktop entry, from what the built program says of itself:
-#   cmake -DPROGRAM=<built program> -DXML=<out.xml> -DENTRY=<out.desktop>
+#   cmake -DPROGRAM=<built program> -DXML=<out.xml> -DENTRY=<out.desktop.in>
 #         -DSPEEDS=<ON for the effects>
 #         -DSOURCE=<this folder> -P describe_saver.cmake
 foreach(input PROGRAM XML ENTRY SOURCE)
@@ -20,5 +20,8 @@ if(SPEEDS)
     "    <option id=\"fast\" _label=\"Fast\" arg-set=\"--speed=fast\"/>\n"
     "  </select>\n")
 endif()
+# The entry starts the program by its full path, filled in as it is
+# installed, as the program's own entry does.
+set(command "@SUITE_PROGRAMS@/${name}")
 configure_file("${SOURCE}/screensaver.xml.in" "${XML}" @ONLY)
 configure_file("${SOURCE}/screensaver.desktop.in" "${ENTRY}" @ONLY)

@@ -14,9 +14,9 @@ function(suite_screensaver program speeds)
   file(RELATIVE_PATH target /${SUITE_HACK_DIR} /${SUITE_PROGRAM_DIR}/${program})
   file(CREATE_LINK ${target} ${out}/${program} SYMBOLIC)
   add_custom_command(
-    OUTPUT ${out}/${program}.xml ${out}/${program}.desktop
+    OUTPUT ${out}/${program}.xml ${out}/${program}.desktop.in
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DXML=${out}/${program}.xml
-            -DENTRY=${out}/${program}.desktop
+            -DENTRY=${out}/${program}.desktop.in
             -DSPEEDS=${speeds}
             -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/describe_saver.cmake
     DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/describe_saver.cmake
@@ -26,10 +26,12 @@ function(suite_screensaver program speeds)
     COMMENT "Describing ${program} as a screen saver"
     VERBATIM)
   add_custom_target(${program}_screensaver ALL
-    DEPENDS ${out}/${program}.xml ${out}/${program}.desktop)
+    DEPENDS ${out}/${program}.xml ${out}/${program}.desktop.in)
   install(FILES ${out}/${program} DESTINATION ${SUITE_HACK_DIR})
   install(FILES ${out}/${program}.xml DESTINATION ${SUITE_SAVER_CONFIG_DIR})
-  install(FILES ${out}/${program}.desktop DESTINATION ${SUITE_SAVER_ENTRY_DIR})
+  install(CODE "set(SUITE_PROGRAMS \"\${CMAKE_INSTALL_PREFIX}/${SUITE_PROGRAM_DIR}\")
+    configure_file(\"${out}/${program}.desktop.in\" \"${out}/installed/${program}.desktop\" @ONLY)")
+  install(FILES ${out}/installed/${program}.desktop DESTINATION ${SUITE_SAVER_ENTRY_DIR})
 endfunction()
 
 foreach(effect sodweave tidecell cinderpit dropvista emberchute snowcells)

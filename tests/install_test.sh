@@ -122,7 +122,7 @@ for program in sodweave tidecell cinderpit dropvista emberchute snowcells glareb
   fi
   entry="$prefix/share/applications/screensavers/$program.desktop"
   if [[ -f "$entry" ]]; then
-    grep -qx "Exec=$program --root" "$entry" || fail "$program's screen saver entry starts $(grep '^Exec=' "$entry")"
+    grep -qx "Exec=$prefix/games/$program --root" "$entry" || fail "$program's screen saver entry starts $(grep '^Exec=' "$entry")"
     grep -qx "Categories=Screensaver;" "$entry" || fail "$program's screen saver entry is no screen saver"
   else
     fail "no screen saver entry for $program"
