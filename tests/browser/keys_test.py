@@ -14,15 +14,7 @@ import pages
 import runs
 
 
-class Keys(unittest.TestCase, pages.PageChecks):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = devtools.Browser(pages.SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-
+class Keys(pages.BrowserCase):
     def native_picture(self, keys):
         return self.native_run(self.native_folder(), 7, keys, "keys")
 
@@ -199,15 +191,7 @@ def runs_of(line):
     return lengths
 
 
-class EvenPixels(unittest.TestCase, pages.PageChecks):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = devtools.Browser(pages.SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-
+class EvenPixels(pages.BrowserCase):
     # Rooms and the scale each program's picture gets: whole numbers where
     # the page holds twice the picture, else the largest 4:3 ("fit").
     SCALES = (((1280, 657), "tarnhollow&seed=7", "3x3"), ((1280, 657), "winglow", "2x2"),
@@ -338,15 +322,7 @@ class TouchPhone(unittest.TestCase, pages.PageChecks):
         self.assertIn("*Break*", "".join(runs.screen_text(dump)))
 
 
-class Sharing(unittest.TestCase, pages.PageChecks):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = devtools.Browser(pages.SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-
+class Sharing(pages.BrowserCase):
     def test_a_shared_link_replays_the_run_then_hands_over_the_keys(self):
         # A game without a seed in the query: the link carries the one it drew.
         a = self.browser.tab

@@ -8,6 +8,9 @@ import struct
 import tempfile
 import zlib
 
+import unittest
+
+import devtools
 import runs
 
 SITE = os.path.join(runs.WEB, "site")
@@ -142,3 +145,16 @@ class PageChecks:
             return out;
         })()""")
         return {name: bytes(values) for name, values in found.items()}
+
+
+class BrowserCase(unittest.TestCase, PageChecks):
+    """Tests that share one browser, opened before the first and closed
+    after the last."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = devtools.Browser(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()

@@ -7,20 +7,11 @@ import base64
 import os
 import unittest
 
-import devtools
 import pages
 from pages import load_of, save_as
 
 
-class Tabs(unittest.TestCase, pages.PageChecks):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = devtools.Browser(pages.SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-
+class Tabs(pages.BrowserCase):
     def setUp(self):
         # Each test starts from empty storage, and from the start list.
         self.browser.open("")
