@@ -98,6 +98,12 @@ std::thread readThenLeave(const std::string& path, size_t bytes) {
   });
 }
 
+std::string ignoredKeysScript(int keys) {
+  std::string script = "{Seed 9}Bob{Enter}H";
+  for (int i = 0; i < keys; ++i) script += "{PageDown}";
+  return script;
+}
+
 std::string writeTempFile(const std::string& name, const std::string& text) {
   std::string path = privateTempPath(name);
   std::ofstream(path, std::ios::binary) << text;

@@ -32,10 +32,17 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 std::string privateTempPath(const std::string& name);
 
 // A reader of the named pipe `path` that takes the first `bytes` written
-// into it and goes away, as `head -c` would. The pipe holds a page at most,
-// so that a writer of more than that finds it broken however fast it is.
-// Join the thread once the writer is done.
+// into it and goes away, as `head -c` would. The pipe holds a page at most
+// where it can still be made that small. Join the thread once the writer
+// is done.
 std::thread readThenLeave(const std::string& path, size_t bytes);
+
+// A game's key script: the hero named and his record shown, then `keys`
+// keys of long names that it takes and ignores until the space bar. Its
+// recording is as long as needed: 7000 keys are more than any pipe holds
+// (64 KiB), so a recording into a pipe whose reader goes finds it broken
+// however late the reader leaves.
+std::string ignoredKeysScript(int keys);
 
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);

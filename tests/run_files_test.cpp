@@ -47,14 +47,6 @@ std::string longScript(int times) {
   return script;
 }
 
-// The hero's record shown, then keys of long names that it takes and
-// ignores until the space bar: a recording where a cut falls inside a name.
-std::string longNamesScript(int keys) {
-  std::string script = "{Seed 9}Bob{Enter}H";
-  for (int i = 0; i < keys; ++i) script += "{PageDown}";
-  return script;
-}
-
 // A folder of the test's own, empty.
 fs::path freshFolder(const std::string& name) {
   fs::path folder = testing_support::privateTempPath(name);
@@ -167,7 +159,8 @@ TEST(RunFiles, ARecordingReplacesAnOldOneOnlyOnceTheRunHasBegun) {
 // Each way a recording's write fails mid-run: the recording stops, the
 // reason is said once, the dump is still written and the status is 2.
 TEST(RunFiles, ARecordingThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
-  const std::string script = testing_support::writeTempFile("failing.keys", longNamesScript(7000));
+  const std::string script =
+      testing_support::writeTempFile("failing.keys", testing_support::ignoredKeysScript(7000));
   const fs::path dir = freshFolder("failing");
   // The recording in full, to compare with what is left of a cut one.
   const fs::path whole = dir / "whole.keys";

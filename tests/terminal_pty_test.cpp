@@ -513,10 +513,7 @@ TEST(TerminalPty, AGamePlayedAndRecordedReplaysToTheSameScreen) {
 // whose reader goes is still a failed write: the run ends with status 2, the
 // terminal restored and the dump written.
 TEST(TerminalPty, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
-  // The hero's record, then keys it ignores: more than a pipe can hold
-  // (64 KiB), so the writer finds it broken however late its reader goes.
-  std::string script = "{Seed 9}Bob{Enter}H";
-  for (int i = 0; i < 7000; ++i) script += "{PageDown}";
+  const std::string script = testing_support::ignoredKeysScript(7000);
   const std::string keys = testing_support::writeTempFile("broken_pipe.keys", script);
   const std::string fifo = testing_support::privateTempPath("terminal_record.pipe");
   const std::string dump = testing_support::privateTempPath("broken_pipe.dump");

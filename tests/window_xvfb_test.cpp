@@ -154,10 +154,7 @@ TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
 // A recording into a pipe whose reader goes is a failed write, in a window
 // as elsewhere: status 2 and the dump written, never the end by SIGPIPE.
 TEST_F(WindowOnX, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
-  // The hero's record, then keys it ignores: more than a pipe can hold
-  // (64 KiB), so the writer finds it broken however late its reader goes.
-  std::string script = "{Seed 9}Bob{Enter}H";
-  for (int i = 0; i < 7000; ++i) script += "{PageDown}";
+  const std::string script = testing_support::ignoredKeysScript(7000);
   const std::string keys = testing_support::writeTempFile("window_pipe.keys", script);
   const std::string fifo = testing_support::privateTempPath("window_record.pipe");
   const std::string dump = testing_support::privateTempPath("window_pipe.dump");
