@@ -303,14 +303,21 @@ std::string copyForAnyone(const std::string& program, const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path tree(folder);
+  const fs::path modules = tree / SUITE_MODULE_DIR;
   fs::create_directories(tree / "bin", error);
-  fs::create_directories(tree / "lib" / "suite", error);
-  fs::copy_file(program, tree / "bin" / name, error);
+  if (!error) fs::create_directories(modules, error);
+  if (!error) fs::copy_file(program, tree / "bin" / name, error);
   for (const auto& module :
-       fs::directory_iterator(fs::path(SUITE_BINARY_DIR) / "lib" / "suite", error))
-    fs::copy_file(module.path(), tree / "lib" / "suite" / module.path().filename(), error);
-  for (const fs::path& p : {tree, tree / "bin", tree / "lib", tree / "lib" / "suite"})
+       fs::directory_iterator(fs::path(SUITE_BINARY_DIR) / SUITE_MODULE_DIR, error))
+    if (!error) fs::copy_file(module.path(), modules / module.path().filename(), error);
+  // Every folder on the way readable and searchable by anyone.
+  for (fs::path p = modules; !error && p != tree.parent_path(); p = p.parent_path())
     fs::permissions(p,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    error);
+  if (!error)
+    fs::permissions(tree / "bin",
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec,
                     error);

@@ -10,5 +10,8 @@ suite_test(render_tests SOURCES render_test.cpp render_screenshot_test.cpp
 add_dependencies(render_tests snowcells)
 # The effects and the flares as screen savers, on Xvfb with XScreenSaver.
 suite_test(saver_xvfb_test SOURCES saver_xvfb_test.cpp LIBS test_support)
+# Where a program looks for its modules, below its folder's parent: a copy
+# of a program for another user lays them out the same way.
+target_compile_definitions(saver_xvfb_test PRIVATE SUITE_MODULE_DIR="${SUITE_MODULE_DIR}")
 add_dependencies(saver_xvfb_test sodweave tidecell cinderpit dropvista emberchute snowcells
   glarebloom winglow)
