@@ -43,6 +43,7 @@ function(suite_web_program target output)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX ".js"
                                              RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMODULARIZE=1
+                      --js-library=${PROJECT_SOURCE_DIR}/page/flush_errors.js
                       -sEXPORT_NAME=start_${output}
                       "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPU8]")
   get_target_property(sources ${target} SOURCES)
@@ -59,5 +60,6 @@ function(suite_web_program target output)
                       --js-library=${PROJECT_SOURCE_DIR}/page/node_fsync.js)
   set_property(TARGET ${target}_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/page/node_fsync.js
                                                         ${PROJECT_SOURCE_DIR}/page/asyncify_remove.txt)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/page/asyncify_remove.txt)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/page/asyncify_remove.txt
+                                                   ${PROJECT_SOURCE_DIR}/page/flush_errors.js)
 endfunction()

@@ -40,10 +40,12 @@ class Descriptor {
 // A rename or a removal lives in the directory; flushing it makes the change
 // survive a crash, so that a loaded game is not there to be resumed again.
 // (In the browser, flushing is what writes the folder back to the page's
-// lasting storage.)
-void flushDirectory(const std::string& directory) {
+// lasting storage.) Returns the flush's errno, 0 when it went well or the
+// directory cannot be opened for it.
+int flushDirectory(const std::string& directory) {
   Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
+  if (!dir.valid()) return 0;
+  return ::fsync(dir.get()) == 0 ? 0 : errno;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -241,7 +243,10 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
 RemoveStatus removeFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0)
     return errno == ENOENT ? RemoveStatus::Missing : RemoveStatus::Refused;
-  flushDirectory(directoryOf(path));
+  // In the browser each tab has a folder of its own, and the removal reaches
+  // the storage they share only with the flush, which says ENOENT when
+  // another tab took the file first; on a disk unlink has said so already.
+  if (flushDirectory(directoryOf(path)) == ENOENT) return RemoveStatus::Missing;
   return RemoveStatus::Removed;
 }
 

@@ -95,6 +95,28 @@ const Saves = (() => {
     });
   }
 
+  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+
+  // Deletes a file that a load of this tab took, if the storage still holds
+  // what this tab read: resolves with whether it did. Another tab that
+  // loaded the same save at the same moment, or saved over it since, finds
+  // the storage changed, so a save is resumed once and never lost.
+  function take(name, bytes) {
+    return transact('readwrite', (store, done) => {
+      const request = store.get(key(name));
+      request.onsuccess = () => {
+        const record = request.result;
+        const held = record && record.contents ? new Uint8Array(record.contents) : null;
+        if (held && sameBytes(held, bytes)) {
+          store.delete(key(name));
+          done(true);
+        } else {
+          done(false);
+        }
+      };
+    });
+  }
+
   function remove(name) {
     return transact('readwrite', (store) => store.delete(key(name)));
   }
@@ -133,9 +155,9 @@ const Saves = (() => {
       return files;
     };
 
-    const remember = (name) => {
+    const remember = (name, bytes) => {
       const node = FS.lookupPath(key(name)).node;
-      known.set(name, { node, time: node.timestamp });
+      known.set(name, { node, time: node.timestamp, bytes });
     };
 
     // The folder becomes what the storage holds.
@@ -147,29 +169,48 @@ const Saves = (() => {
       known.clear();
       for (const [name, bytes] of stored) {
         FS.writeFile(key(name), bytes);
-        remember(name);
+        remember(name, bytes);
       }
     };
 
-    // The files this tab changed go to the storage, one by one.
+    // The files this tab changed go to the storage, one by one. Resolves
+    // with whether every file this tab removed was still there to take.
     const persist = async () => {
       const local = localFiles();
       for (const [name, node] of local) {
         const seen = known.get(name);
         if (seen && seen.node === node && seen.time === node.timestamp) continue;
-        await write(name, FS.readFile(key(name)));
-        known.set(name, { node, time: node.timestamp });
+        const bytes = FS.readFile(key(name));
+        await write(name, bytes);
+        known.set(name, { node, time: node.timestamp, bytes });
       }
-      for (const name of Array.from(known.keys())) {
+      let tookAll = true;
+      for (const [name, seen] of Array.from(known)) {
         if (local.has(name)) continue;
-        await remove(name);
+        if (!(await take(name, seen.bytes))) tookAll = false;
         known.delete(name);
       }
+      return tookAll;
+    };
+
+    // What the game's flush (fsync) hears: nothing when all went well; an
+    // error marked `gone` when a file it removed had gone from the storage
+    // already (page/flush_errors.js makes that ENOENT, and the game counts
+    // the file as taken by someone else); the failure otherwise.
+    const flushed = async (populate) => {
+      if (populate) {
+        await refresh();
+        return null;
+      }
+      if (await persist()) return null;
+      const gone = new Error('another tab took the file first');
+      gone.gone = true;
+      return gone;
     };
 
     const type = Object.assign({}, MEMFS, {
       syncfs: (mount, populate, callback) => {
-        (populate ? refresh() : persist()).then(() => callback(null), (error) => {
+        flushed(populate).then(callback, (error) => {
           failed(error);
           callback(error);
         });

@@ -91,6 +91,36 @@ class Tabs(pages.BrowserCase):
         self.same_picture(self.play(a, load_of("alpha")),
                           self.native_run(folder, 7, load_of("alpha"), "gone"))
 
+    def test_two_tabs_loading_one_save_at_once_resume_it_once(self):
+        a, b, c = self.browser.tab, self.tab(), self.tab()
+        self.open_game(a, 7)
+        self.play(a, save_as("alpha"))
+        folder, _ = self.native_saves([(7, save_as("alpha"))])
+        loaded = self.native_run(folder, 7, load_of("alpha"), "alpha")
+        gone = self.native_run(folder, 7, load_of("alpha"), "gone")
+        for tab in (b, c):
+            self.open_game(tab, 7)
+            self.play(tab, pages.runs.GAME_START + "Lalpha")
+        # C has looked at the storage for its Enter and found the save; it
+        # is held there while B loads the same save whole.
+        c.evaluate("""(() => {
+            const module = window.suiteModule, look = module.suiteBeforeInput;
+            const held = new Promise((resolve) => { window.letGo = resolve; });
+            module.suiteBeforeInput = () => look().then(() => {
+              window.looked = true;
+              return held;
+            });
+            return true;
+        })()""")
+        c.bring_to_front()
+        c.type("{Enter}")
+        c.wait_for("window.looked === true")
+        self.same_picture(self.play(b, "{Enter}"), loaded)
+        c.bring_to_front()
+        c.evaluate("window.letGo(), true")
+        self.same_picture(self.play(c, ""), gone)
+        self.assertEqual(self.stored(a), {})
+
     # The list of saves in the page.
 
     def saves_listed(self, tab):
