@@ -14,6 +14,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 import websockets
 
@@ -41,24 +42,37 @@ NAMED_KEYS = {
 }
 
 
-# A plain static page the server holds beside the site, to time the
-# site's start against (it notes the time of the frame that shows it).
-PLAIN_PAGE = (b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
-              b'<title>A plain page</title></head><body><p>A plain page.</p><script>'
-              b'requestAnimationFrame(() => { document.body.dataset.painted = performance.now(); });'
-              b'</script></body></html>')
+# Pages the server holds beside the site, to time the site's start against.
+# Each notes the time of the animation frame that shows it: a plain static
+# page, and one that does the least any page must do before a program's
+# picture can show (fetch and compile the module named in its query).
+TIMING_PAGES = {
+    "/plain.html": (
+        b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
+        b'<title>A plain page</title></head><body><p>A plain page.</p><script>'
+        b'requestAnimationFrame(() => { document.body.dataset.painted = performance.now(); });'
+        b'</script></body></html>'),
+    "/compile.html": (
+        b'<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">'
+        b'<title>A module compiled</title><script>'
+        b'const name = new URLSearchParams(location.search).get("module");'
+        b'WebAssembly.compileStreaming(fetch(name + ".wasm")).then(() => requestAnimationFrame('
+        b'() => { document.body.dataset.painted = performance.now(); }));'
+        b'</script></head><body><p>A module compiled.</p></body></html>'),
+}
 
 
 class QuietHandler(serve_site.Handler):
     def do_GET(self):
-        if self.path != "/plain.html":
+        page = TIMING_PAGES.get(urllib.parse.urlsplit(self.path).path)
+        if page is None:
             super().do_GET()
             return
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(PLAIN_PAGE)))
+        self.send_header("Content-Length", str(len(page)))
         self.end_headers()
-        self.wfile.write(PLAIN_PAGE)
+        self.wfile.write(page)
 
 
 def serve(site):
