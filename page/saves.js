@@ -117,10 +117,6 @@ const Saves = (() => {
     });
   }
 
-  function remove(name) {
-    return transact('readwrite', (store) => store.delete(key(name)));
-  }
-
   // The saved games (NAME.sav), by name.
   async function list() {
     const files = await readAll();
@@ -283,5 +279,5 @@ const Saves = (() => {
     return name;
   }
 
-  return { list, read, readAll, remove, mount, bringIn };
+  return { list, read, readAll, mount, bringIn };
 })();
