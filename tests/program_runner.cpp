@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,26 @@ std::string ignoredKeysScript(int keys) {
   std::string script = "{Seed 9}Bob{Enter}H";
   for (int i = 0; i < keys; ++i) script += "{PageDown}";
   return script;
+}
+
+BrokenPipeRecording::BrokenPipeRecording(const std::string& name)
+    : keys(writeTempFile(name + ".keys", ignoredKeysScript(7000))),
+      fifo(privateTempPath(name + ".pipe")),
+      dump(privateTempPath(name + ".dump")) {
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
+  made = mkfifo(fifo.c_str(), 0600) == 0;
+  if (made) reader_ = readThenLeave(fifo, 20);
+}
+
+BrokenPipeRecording::~BrokenPipeRecording() {
+  leave();
+  std::remove(fifo.c_str());
+  std::remove(dump.c_str());
+}
+
+void BrokenPipeRecording::leave() {
+  if (reader_.joinable()) reader_.join();
 }
 
 std::string writeTempFile(const std::string& name, const std::string& text) {

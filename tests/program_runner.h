@@ -44,6 +44,26 @@ std::thread readThenLeave(const std::string& path, size_t bytes);
 // however late the reader leaves.
 std::string ignoredKeysScript(int keys);
 
+// What a test of a recording into a broken pipe needs: a key script longer
+// than any pipe holds (`keys`), a named pipe to record into (`fifo`) whose
+// reader takes 20 bytes and goes, and a path for the dump (`dump`), each
+// named after `name`. Call leave() once the program has ended; the pipe and
+// the dump are removed at the end of the scope.
+struct BrokenPipeRecording {
+  explicit BrokenPipeRecording(const std::string& name);
+  ~BrokenPipeRecording();
+  BrokenPipeRecording(const BrokenPipeRecording&) = delete;
+  BrokenPipeRecording& operator=(const BrokenPipeRecording&) = delete;
+  // Waits for the reader to have gone.
+  void leave();
+
+  std::string keys, fifo, dump;
+  bool made = false;  // whether the pipe could be made
+
+ private:
+  std::thread reader_;
+};
+
 // Writes `text` into a fresh file in the test's temporary folder; returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);
 

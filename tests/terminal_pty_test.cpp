@@ -7,7 +7,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -513,27 +512,20 @@ TEST(TerminalPty, AGamePlayedAndRecordedReplaysToTheSameScreen) {
 // whose reader goes is still a failed write: the run ends with status 2, the
 // terminal restored and the dump written.
 TEST(TerminalPty, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
-  const std::string script = testing_support::ignoredKeysScript(7000);
-  const std::string keys = testing_support::writeTempFile("broken_pipe.keys", script);
-  const std::string fifo = testing_support::privateTempPath("terminal_record.pipe");
-  const std::string dump = testing_support::privateTempPath("broken_pipe.dump");
-  std::remove(fifo.c_str());
-  std::remove(dump.c_str());
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread reader = testing_support::readThenLeave(fifo, 20);
-  PtyRun run(testing_support::programPath("tarnhollow"),
-             {"--display=terminal", "--keys=" + keys, "--record=" + fifo, "--dump=" + dump},
-             kRoomy);
+  testing_support::BrokenPipeRecording pipe("terminal_record");
+  ASSERT_TRUE(pipe.made);
+  PtyRun run(
+      testing_support::programPath("tarnhollow"),
+      {"--display=terminal", "--keys=" + pipe.keys, "--record=" + pipe.fifo, "--dump=" + pipe.dump},
+      kRoomy);
   const int status = run.finish(20s);
-  reader.join();
+  pipe.leave();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_TRUE(leftTerminalClean(run.output));
-  EXPECT_NE(run.output.find("cannot write the recording " + fifo + ": Broken pipe"),
+  EXPECT_NE(run.output.find("cannot write the recording " + pipe.fifo + ": Broken pipe"),
             std::string::npos);
-  EXPECT_EQ(fileText(dump).rfind("screen mode=13", 0), 0u) << "no dump";
-  std::remove(fifo.c_str());
-  std::remove(dump.c_str());
+  EXPECT_EQ(fileText(pipe.dump).rfind("screen mode=13", 0), 0u) << "no dump";
 }
 
 TEST(TerminalPty, APacedScriptStillAnswersCtrlC) {

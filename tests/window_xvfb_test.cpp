@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,23 +153,15 @@ TEST_F(WindowOnX, AClickClosesTheLastScreenToo) {
 // A recording into a pipe whose reader goes is a failed write, in a window
 // as elsewhere: status 2 and the dump written, never the end by SIGPIPE.
 TEST_F(WindowOnX, ARecordingIntoABrokenPipeEndsAsAFailedWrite) {
-  const std::string script = testing_support::ignoredKeysScript(7000);
-  const std::string keys = testing_support::writeTempFile("window_pipe.keys", script);
-  const std::string fifo = testing_support::privateTempPath("window_record.pipe");
-  const std::string dump = testing_support::privateTempPath("window_pipe.dump");
-  std::remove(fifo.c_str());
-  std::remove(dump.c_str());
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread reader = testing_support::readThenLeave(fifo, 20);
-  const pid_t pid = run("tarnhollow", {"--display=window", "--scale=1", "--keys=" + keys,
-                                       "--record=" + fifo, "--dump=" + dump});
+  testing_support::BrokenPipeRecording pipe("window_record");
+  ASSERT_TRUE(pipe.made);
+  const pid_t pid = run("tarnhollow", {"--display=window", "--scale=1", "--keys=" + pipe.keys,
+                                       "--record=" + pipe.fifo, "--dump=" + pipe.dump});
   EXPECT_EQ(exitWithin(pid, kEndLimit), 2);
-  reader.join();
-  std::ifstream in(dump);
+  pipe.leave();
+  std::ifstream in(pipe.dump);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("screen mode=13", 0), 0u) << "no dump";
-  std::remove(fifo.c_str());
-  std::remove(dump.c_str());
 }
 
 // Nobody to wait for, or nothing left unread: the window closes at once.
